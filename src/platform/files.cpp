@@ -1,0 +1,98 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "base/text.h"
+
+namespace orlint::platform {
+namespace {
+
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// Windows refuses to replace a file that is open, so our own readers and savers take turns.
+std::mutex replacing;
+
+}  // namespace
+
+Path local_path(std::string_view text) {
+  if (text.contains('\0')) return {};
+  auto spelling = to_valid_utf8(text);
+  std::ranges::replace(spelling, '\\', Path::kSeparator);
+  return spelling;
+}
+
+bool path_exists(const Path& path) {
+  return file_info(path).has_value();
+}
+
+Result<void> stream_file(const Path& path, const ByteSink& sink) {
+  auto file = TRY(File::open(path));
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  for (;;) {
+    const auto piece = TRY(file.read({buffer.get(), kPieceSize}));
+    if (piece.empty()) return {};
+    TRY(sink(piece));
+  }
+}
+
+Result<std::string> read_file(const Path& path) {
+  const std::scoped_lock lock(replacing);
+  std::string bytes;
+  bytes.reserve(TRY(file_info(path)).size);
+  TRY(stream_file(path, [&](std::string_view piece) -> Result<void> {
+    bytes += piece;
+    return {};
+  }));
+  return bytes;
+}
+
+Result<StagedFile> StagedFile::create(const Path& target, FileMode mode) {
+  // The name is fixed so that what a killed process left behind goes with the next attempt.
+  auto staged = target + ".part";
+  TRY(remove_file(staged));
+  auto file = TRY(File::create(staged, mode));
+  return StagedFile(target, std::move(staged), std::move(file));
+}
+
+StagedFile::StagedFile(Path target, Path staged, File file)
+    : target_(std::move(target)), staged_(std::move(staged)), file_(std::move(file)) {}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : StagedFile(std::move(other.target_), std::exchange(other.staged_, {}),
+                 std::move(other.file_)) {}
+
+StagedFile::~StagedFile() {
+  file_.close();
+  if (!staged_.empty()) ignore_failure(remove_file(staged_));
+}
+
+Result<void> StagedFile::commit() {
+  TRY(file_.flush());
+  file_.close();
+  const std::scoped_lock lock(replacing);
+  TRY(move_path(staged_, target_));
+  staged_ = {};
+  return {};
+}
+
+Result<StagedFile> stage_file(const Path& path, std::string_view bytes, FileMode mode) {
+  TRY(create_folders(path.parent_path()));
+  auto staged = TRY(StagedFile::create(path, mode));
+  TRY(staged.write(bytes));
+  TRY(staged.flush());
+  return staged;
+}
+
+Result<void> write_file(const Path& path, std::string_view bytes, FileMode mode) {
+  return TRY(stage_file(path, bytes, mode)).commit();
+}
+
+Result<void> copy_file(const Path& from, const Path& to) {
+  auto staged = TRY(StagedFile::create(to));
+  TRY(stream_file(from, [&](std::string_view piece) { return staged.write(piece); }));
+  return staged.commit();
+}
+
+}  // namespace orlint::platform

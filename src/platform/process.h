@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/files.h"
+
+// A program started from here inherits the environment but no file, lock or socket, and outlives
+// the launcher.
+namespace orlint::platform {
+
+using ProcessId = std::uint32_t;
+
+struct RunningProcess {
+  ProcessId id;
+  std::string program;  ///< The full path of its program file.
+};
+
+/// Every process whose program file may be asked for; none if they cannot be listed.
+std::vector<RunningProcess> list_processes();
+
+enum class Termination { ended, not_opened, refused };
+
+inline constexpr std::chrono::milliseconds kTerminationWait{5000};
+
+/// Ends a process by force, and waits up to `kTerminationWait` for it to be gone.
+Termination terminate_process(ProcessId id);
+
+/// Starts `program` without arguments in `folder`, and does not wait for it.
+Result<void> start_program(const Path& program, const Path& folder);
+
+/// The same with administrator rights, for which Windows asks the user. Linux does not elevate.
+Result<void> start_program_elevated(const Path& program, const Path& folder);
+
+/// Runs an installer with "/S" and "/D=" followed by `folder`, and gives its exit code.
+Result<std::int32_t> run_silent_installer(const Path& installer, const Path& folder);
+
+/// The value of an environment variable; nothing when it is unset or empty.
+std::optional<std::string> environment_value(const std::string& name);
+
+}  // namespace orlint::platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/app_handle.h"
+#include "store/records.h"
+
+// The data root and its files. Nothing is cached: every load reads the disk. A save replaces its
+// file in one step, and a file that exists but does not read is a failure, never replaced by a
+// default.
+namespace orlint {
+
+struct StorePaths {
+  Path root;
+  Path catalog;
+  Path users;
+  Path prefs;
+  Path releases;
+  Path installs;
+};
+
+/// Touches no file.
+Result<StorePaths> resolve_store_paths(const AppHandle& app);
+Result<void> ensure_store_dirs(const StorePaths& paths);
+/// The two steps above, with which nearly every command begins.
+Result<StorePaths> open_data_root(const AppHandle& app);
+
+// These join their arguments as given; see `is_plain_component`.
+Path cloud_session_path(const StorePaths& paths);
+Path install_dir(const StorePaths& paths, const std::string& product_id);
+Path installed_app_dir(const StorePaths& paths, const std::string& product_id);
+Path installed_info_path(const StorePaths& paths, const std::string& product_id);
+Path release_dir(const StorePaths& paths, const std::string& product_id,
+                 const std::string& version);
+Path release_manifest_path(const Path& release_folder);
+Path product_icon_path(const StorePaths& paths, const std::string& product_id);
+/// The same file as `Product::icon_path` names it.
+std::string relative_icon_path(const std::string& product_id);
+
+/// Writes the built-in catalog when there is none, and refreshes the copy of an older one.
+Result<Catalog> load_catalog(const StorePaths& paths);
+Result<void> save_catalog(const Path& path, const Catalog& catalog);
+
+Result<UsersFile> load_users_file(const StorePaths& paths);
+Result<void> save_users_file(const StorePaths& paths, const UsersFile& users);
+
+Result<UiPrefs> load_ui_prefs(const StorePaths& paths);
+Result<void> save_ui_prefs(const StorePaths& paths, const UiPrefs& prefs);
+
+Result<std::optional<CloudBridgeSession>> load_cloud_session(const Path& path);
+/// Readable by its owner only.
+Result<void> save_cloud_session(const Path& path, const CloudBridgeSession& session);
+
+Result<std::optional<InstalledInfo>> load_installed_info(const StorePaths& paths,
+                                                         const std::string& product_id);
+Result<void> save_installed_info(const Path& path, const InstalledInfo& info);
+
+Result<std::optional<ReleaseManifest>> read_release_manifest(const Path& path);
+/// Nothing, too, for a version that is no plain path component.
+Result<std::optional<ReleaseManifest>> load_release_manifest(const StorePaths& paths,
+                                                             const std::string& product_id,
+                                                             const std::string& version);
+/// In the order of `sort_releases_by_version_text`.
+Result<std::vector<ReleaseManifest>> list_release_manifests(const StorePaths& paths,
+                                                            const std::string& product_id);
+/// Writes the manifest, but leaves its commit to the caller, who has a build to put in place first.
+Result<platform::StagedFile> stage_release_manifest(const Path& path,
+                                                    const ReleaseManifest& manifest);
+
+/// The current user, or "Not signed in".
+Result<User> require_user(const StorePaths& paths);
+/// The same, or "Admin required".
+Result<User> require_admin(const StorePaths& paths);
+
+}  // namespace orlint
