@@ -1,0 +1,85 @@
+#include "catalog/install_transaction.h"
+
+namespace orlint {
+namespace {
+
+using platform::path_exists;
+
+struct InstallPlaces {
+  InstallPlaces(const StorePaths& paths, const std::string& product_id)
+      : record(installed_info_path(paths, product_id)),
+        app(installed_app_dir(paths, product_id)),
+        previous_record(previous_dir(paths, product_id) / record.filename()),
+        previous_app(previous_record.parent_path() / app.filename()) {}
+
+  /// No product id has a dot in it, so this is nobody's install folder.
+  static Path previous_dir(const StorePaths& paths, const std::string& product_id) {
+    return install_dir(paths, product_id + ".previous");
+  }
+
+  Path record;
+  Path app;
+  Path previous_record;
+  Path previous_app;
+};
+
+Result<void> require_program_not_running(const StorePaths& paths, const std::string& product_id) {
+  const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
+  if (!installed) return {};
+  return platform::require_not_running(platform::local_path(installed->path));
+}
+
+Result<void> set_aside(const InstallPlaces& places) {
+  // Even a first install sets a folder aside, an empty one, so that undoing is always the same.
+  TRY(platform::create_folders(places.app));
+  TRY(platform::create_folders(places.previous_app.parent_path()));
+  if (path_exists(places.record)) TRY(platform::move_path(places.record, places.previous_record));
+  TRY(platform::move_path(places.app, places.previous_app));
+  return platform::create_folders(places.app);
+}
+
+Result<void> put_back(const InstallPlaces& places) {
+  if (path_exists(places.previous_app)) {
+    TRY(platform::remove_tree(places.app));
+    TRY(platform::create_folders(places.app.parent_path()));
+    TRY(platform::move_path(places.previous_app, places.app));
+  }
+  if (!path_exists(places.previous_record)) return {};
+  return platform::move_path(places.previous_record, places.record);
+}
+
+Result<InstalledInfo> install_afresh(
+    const InstallPlaces& places, const std::function<Result<InstalledInfo>(const Path&)>& fill) {
+  TRY(set_aside(places));
+  auto record = TRY(fill(places.app));
+  TRY(save_installed_info(places.record, record));
+  return record;
+}
+
+}  // namespace
+
+Result<InstalledInfo> replace_install(
+    const StorePaths& paths, const std::string& product_id,
+    const std::function<Result<InstalledInfo>(const Path& app_folder)>& fill) {
+  TRY(settle_install(paths, product_id));
+  TRY(require_program_not_running(paths, product_id));
+  auto record = install_afresh(InstallPlaces(paths, product_id), fill);
+  ignore_failure(settle_install(paths, product_id));  // Whoever looks next tries again.
+  return record;
+}
+
+Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
+  const auto previous = InstallPlaces::previous_dir(paths, product_id);
+  if (!path_exists(previous)) return {};
+  const InstallPlaces places(paths, product_id);
+  if (!path_exists(places.record)) TRY(put_back(places));
+  return platform::remove_tree(previous);
+}
+
+Result<void> remove_install(const StorePaths& paths, const std::string& product_id) {
+  TRY(settle_install(paths, product_id));
+  TRY(require_program_not_running(paths, product_id));
+  return platform::remove_tree(install_dir(paths, product_id));
+}
+
+}  // namespace orlint

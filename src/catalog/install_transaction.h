@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/data_root.h"
+
+// Makes an install all or nothing, even if the launcher is killed in the middle of it.
+//
+// The old record and "app" folder wait in installs/<id>.previous/, where the search for programs
+// never looks. Saving the new record is the one step that decides: while the waiting room exists, a
+// record in installs/<id>/ means that the install is done, and none means that it is to be undone.
+namespace orlint {
+
+/// Sets the old install aside, lets `fill` install into an empty "app" folder, and saves the record
+/// that it answers. On any failure the old install is back in its place. Refuses while the old
+/// program runs.
+Result<InstalledInfo> replace_install(
+    const StorePaths& paths, const std::string& product_id,
+    const std::function<Result<InstalledInfo>(const Path& app_folder)>& fill);
+
+/// Finishes or undoes an install that was cut short. Does nothing when there was none.
+Result<void> settle_install(const StorePaths& paths, const std::string& product_id);
+
+/// Removes a product's install folder, and whatever was set aside from it. Refuses while the
+/// program runs, rather than leave it without its files.
+Result<void> remove_install(const StorePaths& paths, const std::string& product_id);
+
+}  // namespace orlint

@@ -1,0 +1,85 @@
+#include "catalog/processes.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace orlint {
+namespace {
+
+using platform::ProcessId;
+using platform::RunningProcess;
+
+std::string comparable_name(std::string_view path) {
+  const auto trimmed = path.substr(0, path.find_last_not_of("/\\") + 1);
+  return to_lower(trimmed.substr(trimmed.find_last_of("/\\") + 1));
+}
+
+std::multimap<std::string, RunningProcess> list_processes_by_name() {
+  std::multimap<std::string, RunningProcess> by_name;
+  for (auto& process : platform::list_processes()) {
+    auto name = comparable_name(process.program);
+    by_name.emplace(std::move(name), std::move(process));
+  }
+  return by_name;
+}
+
+/// The system names a running program by its real path, whatever link it was started through.
+std::string real_exe_path(const std::string& program) {
+  const auto path = platform::local_path(program);
+  return normalize_exe_path(platform::path_text(platform::real_path(path).value_or(path)));
+}
+
+Result<void> close_process(ProcessId id) {
+  const auto termination = platform::terminate_process(id);
+  if (termination == platform::Termination::ended) return {};
+  const bool was_opened = termination == platform::Termination::refused;
+  return fail((was_opened ? "Could not close process " : "Could not open process ") +
+              std::to_string(id));
+}
+
+}  // namespace
+
+std::string normalize_exe_path(std::string_view path) {
+  constexpr std::string_view kLongPrefix = R"(\\?\)";
+  while (path.starts_with(kLongPrefix)) path.remove_prefix(kLongPrefix.size());
+  auto comparable = to_lower(path);
+  std::ranges::replace(comparable, '/', '\\');
+  while (comparable.ends_with('\\')) comparable.pop_back();
+  return comparable;
+}
+
+std::vector<ProcessId> ProcessSnapshot::find_processes_by_exe(const std::string& program) {
+  if (!by_name_) by_name_ = list_processes_by_name();
+  std::vector<ProcessId> ids;
+  const auto [first, last] = by_name_->equal_range(comparable_name(program));
+  if (first == last) return ids;
+  const auto as_given = normalize_exe_path(program);
+  const auto real = real_exe_path(program);
+  for (const auto& [name, process] : std::ranges::subrange(first, last)) {
+    const auto running = normalize_exe_path(process.program);
+    if (running == as_given || running == real) ids.push_back(process.id);
+  }
+  return ids;
+}
+
+bool ProcessSnapshot::is_product_running(const std::string& program) {
+  return !find_processes_by_exe(program).empty();
+}
+
+Result<void> close_processes(const std::string& program) {
+  Result<void> outcome = fail("App is not running");
+  for (const auto id : ProcessSnapshot().find_processes_by_exe(program)) {
+    auto closed = close_process(id);
+    if (!outcome) outcome = std::move(closed);
+  }
+  return outcome;
+}
+
+Result<void> start_executable(const Path& program, bool elevated) {
+  const auto folder = program.has_parent_path() ? program.parent_path() : Path(".");
+  if (!elevated) return prefixed("Failed to launch: ", platform::start_program(program, folder));
+  return prefixed("Failed to launch as admin: ", platform::start_program_elevated(program, folder));
+}
+
+}  // namespace orlint

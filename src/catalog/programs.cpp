@@ -1,0 +1,139 @@
+#include "catalog/programs.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "base/text.h"
+#include "base/time_stamp.h"
+#include "catalog/install_transaction.h"
+#include "store/path_component.h"
+
+namespace orlint {
+namespace {
+
+std::string name_of(const Path& path) {
+  return platform::path_text(path.filename());
+}
+
+/// A name without a text form could not be kept in an install record.
+bool has_program_name(const Path& path) {
+  const auto name = name_of(path);
+  return path.filename() == Path(name) && is_exe_name(name) && !is_installer_name(name) &&
+         !is_uninstaller_name(name);
+}
+
+bool is_installer_folder(const Path& folder) {
+  const auto name = to_lower(name_of(folder));
+  return name == "uninstall" || name.contains("nsis");
+}
+
+Texts candidate_names(const std::string& product_id, const std::string& product_name) {
+  Texts names;
+  if (product_id == "ferrymoth") names = {"FerryMoth.exe", "ferrymoth.exe", "ferry-moth.exe"};
+  if (product_id == "cindermeter") {
+    names = {"CinderMeter.exe", "cinder-meter.exe", "CinderMter.exe", "cindermeter.exe"};
+  }
+  // The name is the cloud's text, and must not lead out of the folder.
+  for (const auto& name : {product_name + ".exe", product_id + ".exe"}) {
+    if (is_plain_component(name)) names.push_back(name);
+  }
+  return names;
+}
+
+struct Search {
+  Texts candidates;
+  std::set<Path> visited;
+  std::optional<Path> best;
+  std::uint64_t best_score = 0;
+
+  bool is_candidate(const Path& file) const {
+    return std::ranges::any_of(candidates, [name = name_of(file)](const std::string& candidate) {
+      return equals_ignoring_ascii_case(candidate, name);
+    });
+  }
+};
+
+void find_launchable_exe(const Path& folder, Search& search) {
+  if (!search.visited.insert(platform::real_path(folder).value_or(folder)).second) return;
+  for (const auto& entry : platform::list_folder(folder).value_or(std::vector<Path>())) {
+    const auto info = platform::file_info(entry).value_or(platform::FileInfo{});
+    if (info.is_folder && !is_installer_folder(entry)) find_launchable_exe(entry, search);
+    if (!info.is_file || !has_program_name(entry)) continue;
+    if (search.is_candidate(entry)) {
+      search.best = entry;
+      search.best_score = std::numeric_limits<std::uint64_t>::max();
+      return;
+    }
+    if (!search.best || info.size > search.best_score) {
+      search.best = entry;
+      search.best_score = info.size;
+    }
+  }
+}
+
+InstalledInfo adopted_record(const std::string& product_id) {
+  return {.product_id = product_id,
+          .version = std::string(kUnknownVersion),
+          .installed_at = now_rfc3339()};
+}
+
+}  // namespace
+
+bool is_exe_name(std::string_view filename) {
+  return to_lower(filename).ends_with(".exe");
+}
+
+bool is_installer_name(std::string_view filename) {
+  const auto name = to_lower(filename);
+  return name.contains("-setup") || name.contains("_setup") || name.contains("setup.exe") ||
+         name.contains("installer");
+}
+
+bool is_uninstaller_name(std::string_view filename) {
+  const auto name = to_lower(filename);
+  return name.contains("uninstall") || name.starts_with("unins");
+}
+
+bool is_launchable_exe(const Path& path) {
+  const auto info = platform::file_info(path);
+  return info && info->is_file && has_program_name(path);
+}
+
+std::optional<Path> locate_installed_exe(const Path& folder, const std::string& product_id,
+                                         const std::string& product_name) {
+  Search search{.candidates = candidate_names(product_id, product_name)};
+  for (const auto& name : search.candidates) {
+    if (is_launchable_exe(folder / name)) return folder / name;
+  }
+  find_launchable_exe(folder, search);
+  return search.best;
+}
+
+Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& paths,
+                                                            const std::string& product_id,
+                                                            const std::string& product_name) {
+  if (!is_plain_component(product_id)) return std::nullopt;
+  // What an install left half done must not be adopted, even if it cannot be undone just now.
+  const bool is_settled = settle_install(paths, product_id).has_value();
+  const auto stored = TRY(load_installed_info(paths, product_id));
+  if (stored && is_launchable_exe(platform::local_path(stored->path))) return stored;
+  if (!is_settled) return std::nullopt;
+
+  auto program =
+      locate_installed_exe(installed_app_dir(paths, product_id), product_id, product_name);
+  if (!program) {
+    program = locate_installed_exe(install_dir(paths, product_id), product_id, product_name);
+  }
+  const auto record_path = installed_info_path(paths, product_id);
+  if (!program) {
+    if (stored) ignore_failure(platform::remove_file(record_path));
+    return std::nullopt;
+  }
+  auto record = stored.value_or(adopted_record(product_id));
+  record.path = platform::path_text(*program);
+  ignore_failure(save_installed_info(record_path, record));
+  return record;
+}
+
+}  // namespace orlint

@@ -1,0 +1,63 @@
+#include "catalog/release_cache.h"
+
+#include "store/path_component.h"
+#include "store/versions.h"
+
+namespace orlint {
+namespace {
+
+constexpr int kSpareReleases = 2;
+
+OptionalText installed_version(const StorePaths& paths, const std::string& product_id) {
+  const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
+  if (!installed) return std::nullopt;
+  return installed->version;
+}
+
+}  // namespace
+
+Result<CachedRelease> find_cached_release(const StorePaths& paths, const std::string& product_id,
+                                          const std::string& version) {
+  auto manifest = TRY(load_release_manifest(paths, product_id, version));
+  if (!manifest) return fail("Release manifest missing");
+  auto build = release_dir(paths, product_id, version) / manifest->filename;
+  if (!is_plain_component(manifest->filename) || !platform::path_exists(build)) {
+    return fail("Release binary missing");
+  }
+  return CachedRelease{*std::move(manifest), std::move(build)};
+}
+
+Result<void> commit_release(const StorePaths& paths, const ReleaseManifest& manifest,
+                            StagedBuild& build) {
+  const auto path =
+      release_manifest_path(release_dir(paths, manifest.product_id, manifest.version));
+  // Both files are on the disk before either takes its place, so a full disk changes nothing.
+  auto staged_manifest = TRY(stage_release_manifest(path, manifest));
+
+  const auto old = read_release_manifest(path).value_or(std::nullopt);
+  const bool is_outdated = old && old->sha256 != manifest.sha256;
+  const auto set_aside = path + ".old";
+  if (is_outdated) TRY(platform::move_path(path, set_aside));
+  if (auto placed = build.commit(); !placed) {
+    if (is_outdated) ignore_failure(platform::move_path(set_aside, path));
+    return placed;
+  }
+  ignore_failure(platform::remove_file(set_aside));
+  return staged_manifest.commit();
+}
+
+void prune_old_releases(const StorePaths& paths, const std::string& product_id,
+                        const OptionalText& keep) {
+  auto releases = list_release_manifests(paths, product_id);
+  if (!releases) return;
+  sort_releases_by_version(*releases);
+  const auto installed = installed_version(paths, product_id);
+  int spares = 0;
+  for (const auto& release : *releases) {
+    if (release.version == keep || release.version == installed) continue;
+    if (++spares <= kSpareReleases) continue;
+    ignore_failure(platform::remove_tree(release_dir(paths, product_id, release.version)));
+  }
+}
+
+}  // namespace orlint
