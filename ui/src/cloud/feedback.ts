@@ -1,0 +1,41 @@
+import { currentAccount } from "./account.ts";
+import { cloudClient, orFail, requireCloudLink } from "./client.ts";
+
+/** The bounds of a message's length, once trimmed. */
+export const FEEDBACK_MIN_LENGTH = 3;
+export const FEEDBACK_MAX_LENGTH = 8000;
+
+export interface Feedback {
+  message: string;
+  /** Where to reply; the signed-in account's address when absent. */
+  email?: string | null;
+  name?: string | null;
+  category?: string | null;
+  launcherVersion?: string | null;
+  productFocus?: string | null;
+}
+
+const trimmedOrNull = (text?: string | null) => text?.trim() || null;
+
+export async function sendFeedback(feedback: Feedback): Promise<void> {
+  requireCloudLink();
+  const message = feedback.message.trim();
+  if (message.length < FEEDBACK_MIN_LENGTH) throw new Error("Write a short message before sending");
+  if (message.length > FEEDBACK_MAX_LENGTH) {
+    throw new Error(`Message is too long (${FEEDBACK_MAX_LENGTH} character max)`);
+  }
+
+  const account = await currentAccount();
+  await orFail(
+    cloudClient.from("feedback").insert({
+      user_id: account?.id ?? null,
+      email: trimmedOrNull(feedback.email ?? account?.email),
+      name: trimmedOrNull(feedback.name),
+      category: feedback.category ?? "general",
+      message,
+      launcher_version: trimmedOrNull(feedback.launcherVersion),
+      product_focus: trimmedOrNull(feedback.productFocus),
+    }),
+    "Could not send feedback — run the feedback SQL migration if the table is missing",
+  );
+}
