@@ -1,0 +1,13 @@
+import "@fontsource/figtree/400.css";
+import "@fontsource/figtree/500.css";
+import "@fontsource/figtree/600.css";
+import "@fontsource/figtree/700.css";
+import "@fontsource/red-hat-display/500.css";
+import "@fontsource/red-hat-display/600.css";
+import "@fontsource/red-hat-display/700.css";
+import "@fontsource/red-hat-text/400.css";
+import "@fontsource/red-hat-text/500.css";
+import "@fontsource/red-hat-text/600.css";
+import "@fontsource/sora/500.css";
+import "@fontsource/sora/600.css";
+import "@fontsource/sora/700.css";
