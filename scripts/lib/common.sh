@@ -7,12 +7,13 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export PATH="$ROOT/node_modules/.bin:$PATH"
 
 # Debian 12 packages, by what needs them.
-LINUX_PACKAGES=(g++ cmake ninja-build pkg-config brotli libboost1.81-dev libutf8proc-dev zlib1g-dev
+LINUX_PACKAGES=(g++ cmake ninja-build pkg-config libboost1.81-dev libutf8proc-dev zlib1g-dev
   libbrotli-dev libcurl4-openssl-dev libssl-dev libgtk-3-dev libwebkit2gtk-4.1-dev googletest
   ca-certificates xdg-utils)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis dpkg-dev)
+ARTWORK_PACKAGES=(librsvg2-bin imagemagick icoutils icnsutils)
 TEST_PACKAGES=(wine wine64 xvfb xauth xdotool x11-utils openbox trayer dbus dbus-x11 chromium webkit2gtk-driver
-  clang-format-19 clang-tidy-19 shellcheck)
+  openssl clang-format-19 clang-tidy-19 shellcheck)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
 

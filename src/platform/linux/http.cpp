@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 namespace orlint::platform {
@@ -13,6 +14,7 @@ struct Transfer {
   const HttpHeadHandler& on_head;
   std::optional<ByteSink> sink;  ///< Set once the head has been handed over.
   Result<void> written;
+  std::exception_ptr thrown;  ///< Carried around libcurl, which must not be unwound.
 };
 
 std::string header_value(CURL* curl, const char* name) {
@@ -33,9 +35,14 @@ const ByteSink& sink_of(Transfer& transfer) {
 
 std::size_t on_body(char* bytes, std::size_t, std::size_t count, void* context) {
   auto& transfer = *static_cast<Transfer*>(context);
-  const auto& sink = sink_of(transfer);
-  if (sink) transfer.written = sink({bytes, count});
-  return sink && transfer.written ? count : CURL_WRITEFUNC_ERROR;
+  try {
+    const auto& sink = sink_of(transfer);
+    if (sink) transfer.written = sink({bytes, count});
+    if (sink && transfer.written) return count;
+  } catch (...) {
+    transfer.thrown = std::current_exception();
+  }
+  return CURL_WRITEFUNC_ERROR;
 }
 
 }  // namespace
@@ -61,7 +68,9 @@ Result<void> http_get(const Url& url, std::chrono::steady_clock::time_point dead
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 
   const auto code = curl_easy_perform(curl);
-  if (code == CURLE_OK) sink_of(transfer);  // An empty body has not shown its head yet.
+  if (transfer.thrown) std::rethrow_exception(transfer.thrown);
+  // An answer of which no body arrived has not shown its head yet.
+  if (code == CURLE_OK || code == CURLE_PARTIAL_FILE) sink_of(transfer);
   if (code == CURLE_OK || code == CURLE_WRITE_ERROR) return transfer.written;
   return fail(detail.front() ? detail.data() : curl_easy_strerror(code));
 }
