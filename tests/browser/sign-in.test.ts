@@ -1,4 +1,4 @@
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import type { Route } from "playwright-core";
 import { expect } from "vitest";
@@ -30,6 +30,20 @@ test("a session is handed to the native side, outlasts a restart and ends with t
   expect(existsSync(sessionFile(pc))).toBe(false);
   await pc.start();
   expect(await pc.button("Sign in").isVisible()).toBe(true);
+});
+
+test("a sign-out that cannot delete the session says so, and can be tried again", async ({
+  member: pc,
+}) => {
+  rmSync(sessionFile(pc));
+  mkdirSync(join(sessionFile(pc), "in the way"), { recursive: true });
+  const refusal = await pc.native.call("logout").then(() => "no refusal", String);
+  await pc.button("Sign out").click();
+  await pc.expectToast(refusal);
+
+  rmSync(sessionFile(pc), { recursive: true });
+  await pc.button("Sign out").click();
+  await pc.button("Sign in").waitFor();
 });
 
 test("a refused visitor keeps what they typed, and can create an account with it", async ({

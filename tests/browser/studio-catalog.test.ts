@@ -47,6 +47,7 @@ test("a program is added, edited, moved and removed, and a member receives the c
 
   const yellow = await plainPng(admin, "gold");
   await nameProgram(admin, " Sun-Dial ", " Sun Dial ");
+  await admin.page.getByLabel("Tagline").fill(" ");
   await chooseFile(admin, "Choose .png", "sun.png", yellow);
   await admin.expectToast("Accent set to amber from icon");
   await admin.page.getByText("Matched from icon → amber").waitFor();
@@ -122,6 +123,13 @@ test("a refused program, and a file that is no image, leave the form as it was",
   expect(await activeChips(pc)).toEqual(["Mint"]);
   expect(await pc.page.getByText("notes.png").count()).toBe(1);
   expect(await pc.button("Add program").isEnabled()).toBe(true);
+});
+
+test("no program can take the id of the launcher's own builds", async ({ admin: pc }) => {
+  await nameProgram(pc, "Orlint-Launcher", "Impostor");
+  await pc.button("Add program").click();
+  await expectError(pc, "That id is reserved");
+  expect(await localOrder(pc)).not.toContain("orlint-launcher");
 });
 
 test("Publish catalog sends what only this PC has: copy, icons and order", async ({

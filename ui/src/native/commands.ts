@@ -26,8 +26,7 @@ interface ReleaseDownload {
   version: string;
   filename: string;
   downloadUrl: string;
-  /** The native side refuses a build that comes without a checksum. */
-  sha256: string | null;
+  sha256: string;
   changelogNotes?: string[] | null;
   setLatest?: boolean | null;
   skipIfCached?: boolean | null;

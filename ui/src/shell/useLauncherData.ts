@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { cloudSignIn, cloudSignOut, cloudSignUp } from "../cloud/account.ts";
 import { commands } from "../native/commands.ts";
-import { ignoreFailure } from "../native/failure.ts";
+import { failureText, ignoreFailure } from "../native/failure.ts";
 import type { Catalog, ProductStatus } from "../native/types.ts";
 import {
   adoptNewSession,
@@ -67,11 +67,16 @@ export function useLauncherData(showToast: (text: string) => void) {
     await completeSignIn();
   }
 
+  /** A failure is toasted. While the native side keeps a session the shell stays, for a retry. */
   async function handleSignOut() {
-    await cloudSignOut();
-    await commands.logout();
-    setUser(null);
-    await refreshStatuses();
+    try {
+      await cloudSignOut();
+      await commands.logout();
+      setUser(null);
+      await refreshStatuses();
+    } catch (failure) {
+      showToast(failureText(failure));
+    }
   }
 
   function setDisplayName(displayName: string) {

@@ -1,5 +1,5 @@
 import { isCloudLinked } from "../cloud/client.ts";
-import { saveCloudProduct, uploadCloudIconFile } from "../cloud/products.ts";
+import { LAUNCHER_PRODUCT_ID, saveCloudProduct, uploadCloudIconFile } from "../cloud/products.ts";
 import { commands } from "../native/commands.ts";
 import { useForm } from "../settings/useForm.ts";
 import type { Page } from "../settings/useSettingsPage.ts";
@@ -42,11 +42,15 @@ export function useNewProgram(page: Page) {
 
   const add = () =>
     page.run(async () => {
+      // Every PC would be offered such a program's builds as an update of the launcher itself.
+      if (id === LAUNCHER_PRODUCT_ID) throw new Error("That id is reserved");
       const { tagline, description, accent, icon } = form;
       const typed = { id, name, tagline, description, accent };
       page.onCatalogChange(await commands.createProduct({ ...typed, iconSourcePath: icon }));
       if (isCloudLinked()) {
-        const published = { ...typed, tagline: tagline || `${name} — added in Orlint` };
+        const published = tagline.trim()
+          ? typed
+          : { ...typed, tagline: `${name} — added in Orlint` };
         await saveCloudProduct(published);
         if (icon) await uploadCloudIconFile(id, icon, published);
       }

@@ -54,10 +54,10 @@ export function useSiteLauncher({ user, setPageError, onToast, onRefreshAll }: P
     const { installer, setLatest } = form;
     if (!installer) return;
     // The file's own version wins: under any other, launchers would be offered the wrong build.
-    const fileVersion = versionFromFileName(installer);
-    const version = fileVersion ?? bareVersion(form.version);
+    const typedVersion = bareVersion(form.version);
+    const version = versionFromFileName(installer) ?? typedVersion;
     if (!version) return setPageError("Version is required");
-    showVersion(fileVersion);
+    if (version !== typedVersion) edit({ version });
 
     await run(async () => {
       const build = await publishLauncherBuild({ version, filePath: installer, setLatest });
