@@ -12,12 +12,12 @@
 namespace orlint {
 
 /// Reads typed values from JSON tokens, strictly: nothing is converted, and the first fault ends
-/// the read. Callers use `parse_json` or `read_json`.
+/// the read.
 class JsonReader {
  public:
   /// Reads a whole text. Its failures end with their position.
   explicit JsonReader(std::string_view text);
-  /// Reads a value that was parsed before.
+  /// Reads a value that was parsed before. Its failures carry no position.
   explicit JsonReader(const Json& value);
 
   /// On failure, `value` holds what was read before the fault.
@@ -109,14 +109,6 @@ template <class T>
 Result<T> parse_json(std::string_view text) {
   T value{};
   TRY(JsonReader(text).read_all(value));
-  return value;
-}
-
-/// Reads a parsed value as a `T`. A failure carries no position.
-template <class T>
-Result<T> read_json(const Json& json) {
-  T value{};
-  TRY(JsonReader(json).read_all(value));
   return value;
 }
 

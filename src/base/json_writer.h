@@ -13,11 +13,6 @@ enum class JsonStyle {
   pretty,   ///< Files: one member a line, two blanks a level, no final line break.
 };
 
-/// JSON text that is written as it stands.
-struct RawJson {
-  std::string text;
-};
-
 /// Writes typed values as JSON. Callers use `to_json`.
 class JsonWriter {
  public:
@@ -31,7 +26,6 @@ class JsonWriter {
 
  private:
   void write(std::string_view value) { text_ += quote_json(value); }
-  void write(const RawJson& value) { text_ += value.text; }
   void write(std::same_as<bool> auto value) { text_ += value ? "true" : "false"; }
 
   template <std::integral Integer>

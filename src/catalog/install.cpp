@@ -26,7 +26,6 @@ Result<Path> install_build(const AppHandle& app, const Product& product,
     TRY(copy_with_progress(app, product.id, release.build, program));
     return program;
   }
-  report_progress(app, product.id, 20, "installing");
   TRY(run_installer(release.build, folder));
   report_progress(app, product.id, 80, "locating");
   return or_fail(locate_installed_exe(folder, product.id, product.name),
@@ -47,6 +46,7 @@ Result<InstalledInfo> install_product(const AppHandle& app, const std::string& p
   TRY(platform::create_folders(install_dir(paths, id)));
 
   report_progress(app, id, 5, "preparing");
+  if (is_installer_name(release.manifest.filename)) report_progress(app, id, 20, "installing");
   const auto fill = [&](const Path& folder) -> Result<InstalledInfo> {
     const auto program = TRY(install_build(app, *product, release, folder));
     return InstalledInfo{.product_id = id,

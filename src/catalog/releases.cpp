@@ -44,10 +44,10 @@ bool is_cached(const StorePaths& paths, const NewRelease& release, const std::st
 }
 
 Result<StagedBuild> stage_build(const StorePaths& paths, const NewRelease& release,
-                                std::string_view failure_prefix) {
+                                const std::string& file_failure) {
   const auto folder = release_dir(paths, release.product_id, release.version);
   TRY(platform::create_folders(folder));
-  return prefixed(failure_prefix, StagedBuild::create(folder / release.filename));
+  return StagedBuild::create(folder / release.filename, file_failure);
 }
 
 ReleaseManifest manifest_of(const NewRelease& release, const StagedBuild& build) {

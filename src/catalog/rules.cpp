@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "store/path_component.h"
 
 namespace orlint {
 namespace {
@@ -27,7 +28,10 @@ Result<std::string> validate_product_id(std::string_view id) {
   if (slug.starts_with('-') || slug.ends_with('-')) {
     return fail("Product id cannot start or end with a hyphen");
   }
-  if (std::ranges::count(kReservedIds, slug) > 0) return fail("That id is reserved");
+  // An id names folders and files, so the names that Windows keeps for devices are taken too.
+  if (std::ranges::count(kReservedIds, slug) > 0 || !is_plain_component(slug)) {
+    return fail("That id is reserved");
+  }
   return slug;
 }
 

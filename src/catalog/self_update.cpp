@@ -31,12 +31,12 @@ Result<void> apply_launcher_update(const AppHandle& app, const std::string& down
   const auto url = TRY(or_fail(non_blank(download_url), "Download URL is missing"));
   if (!is_web_url(url)) return fail("Invalid download URL");
 
-  constexpr std::string_view kTempFailure = "Temp write failed: ";
+  constexpr auto kTempFailure = "Temp write failed: ";
   const auto installer = TRY(prefixed(kTempFailure, update_installer_path()));
-  auto build = TRY(prefixed(kTempFailure, StagedBuild::create(installer)));
+  auto build = TRY(StagedBuild::create(installer, kTempFailure));
   TRY(build.download_from(url, trim(expected_sha256.value_or("")),
                           "Downloaded installer failed checksum verification"));
-  TRY(prefixed(kTempFailure, build.commit()));
+  TRY(build.commit());
 
   TRY(start_executable(installer, false));
   std::thread(exit_after_update, app).detach();

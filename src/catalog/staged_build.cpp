@@ -8,9 +8,10 @@ namespace orlint {
 
 using platform::ByteSink;
 
-Result<StagedBuild> StagedBuild::create(const Path& target) {
-  auto file = TRY(platform::StagedFile::create(target, platform::FileMode::program));
-  return StagedBuild(std::move(file));
+Result<StagedBuild> StagedBuild::create(const Path& target, const std::string& file_failure) {
+  auto file = TRY(
+      prefixed(file_failure, platform::StagedFile::create(target, platform::FileMode::program)));
+  return StagedBuild(std::move(file), file_failure);
 }
 
 Result<void> StagedBuild::copy_from(const Path& source) {
@@ -35,7 +36,7 @@ Result<void> StagedBuild::fill(const std::function<Result<void>(const ByteSink&)
     return file_.write(piece);
   }));
   sha256_ = digest.finish();
-  return file_.flush();
+  return prefixed(file_failure_, file_.flush());
 }
 
 }  // namespace orlint

@@ -8,7 +8,9 @@ namespace orlint {
 /// whatever is in that place stays untouched.
 class StagedBuild {
  public:
-  static Result<StagedBuild> create(const Path& target);
+  /// `file_failure` stands in front of the text of every failure to create, flush or place the
+  /// file.
+  static Result<StagedBuild> create(const Path& target, const std::string& file_failure);
 
   Result<void> copy_from(const Path& source);
 
@@ -17,17 +19,19 @@ class StagedBuild {
   Result<void> download_from(const std::string& url, const std::string& expected_sha256,
                              std::string_view mismatch_message);
 
-  Result<void> commit() { return file_.commit(); }
+  Result<void> commit() { return prefixed(file_failure_, file_.commit()); }
 
   const std::string& sha256() const { return sha256_; }
   std::uint64_t size() const { return size_; }
 
  private:
-  explicit StagedBuild(platform::StagedFile file) : file_(std::move(file)) {}
+  StagedBuild(platform::StagedFile file, std::string file_failure)
+      : file_(std::move(file)), file_failure_(std::move(file_failure)) {}
 
   Result<void> fill(const std::function<Result<void>(const platform::ByteSink&)>& stream);
 
   platform::StagedFile file_;
+  std::string file_failure_;
   std::string sha256_;
   std::uint64_t size_ = 0;
 };

@@ -25,7 +25,12 @@ class Path {
   const Native::value_type* c_str() const { return path_.c_str(); }
 
   bool empty() const { return path_.empty(); }
-  bool is_absolute() const { return path_.is_absolute(); }
+  /// MinGW alone would take a path on a share for a relative one.
+  bool is_absolute() const { return path_.is_absolute() || is_on_share(); }
+  /// Whether this begins with two separators, which on Windows lead to a server or a device.
+  bool is_on_share() const {
+    return kSeparator == '\\' && preferred().native().starts_with(Native(2, kSeparator));
+  }
   bool has_parent_path() const { return path_.has_parent_path(); }
   /// False for a root, which is its own parent.
   bool has_relative_path() const { return path_.has_relative_path(); }

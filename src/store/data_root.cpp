@@ -150,8 +150,9 @@ Result<std::vector<ReleaseManifest>> list_release_manifests(const StorePaths& pa
   const auto folders = TRY(platform::list_folder(paths.releases / product_id));
   for (const auto& folder : folders) {
     auto manifest = TRY(read_release_manifest(release_manifest_path(folder)));
-    if (manifest && is_plain_component(manifest->version))
+    if (manifest && is_plain_component(manifest->version)) {
       manifests.push_back(*std::move(manifest));
+    }
   }
   sort_releases_by_version_text(manifests);
   return manifests;

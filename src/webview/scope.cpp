@@ -50,13 +50,23 @@ PathScope::PathScope(std::span<const std::string> patterns, const ScopeFolders& 
 }
 
 void PathScope::allow(const Path& path) {
+  if (path.is_on_share()) added_.push_back(path);
   if (auto resolved = resolve(path)) added_.push_back(*std::move(resolved));
 }
 
 std::optional<Path> PathScope::admit(std::string_view text) const {
-  auto resolved = resolve(platform::local_path(text));
+  const auto path = platform::local_path(text);
+  // Merely asking about a path on a share signs the user in to whichever server it names.
+  if (path.is_on_share() && !covers_as_spelled(path)) return std::nullopt;
+  auto resolved = resolve(path);
   if (!resolved || !covers(*resolved)) return std::nullopt;
   return resolved;
+}
+
+bool PathScope::covers_as_spelled(const Path& path) const {
+  return std::ranges::count(added_, path) > 0 || std::ranges::any_of(rules_, [&](const Rule& rule) {
+           return path == rule.folder || path.is_below(rule.folder);
+         });
 }
 
 bool PathScope::covers(const Path& resolved) const {

@@ -31,6 +31,7 @@ class PathScope {
     bool below;
   };
 
+  bool covers_as_spelled(const Path& path) const;
   bool covers(const Path& resolved) const;
 
   std::vector<Rule> rules_;

@@ -59,10 +59,17 @@ TEST_F(Downloads, FailUnlessTheWholeFileArrives) {
       {redirect("/file", "file:///etc/passwd"), "Download failed: not an http or https address"},
       {server_.answer("/short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\ncut"),
        "Download write failed: "},
+      {server_.answer("/head", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n"),
+       "Download write failed: "},
       {gzipped("/short-gzip", kGzipped.substr(0, 60)), "Download write failed: incomplete gzip"},
       {gzipped("/no-gzip", "plain"), "Download write failed: corrupt gzip"},
   };
   for (const auto& [url, message] : cases) EXPECT_THAT(fetch(url), StartsWith(message)) << url;
+}
+
+TEST_F(Downloads, PassOnWhatTheirSinkThrowsWithoutLeaking) {
+  const auto sink = [](std::string_view) -> Result<void> { throw std::bad_alloc(); };
+  EXPECT_THROW(ignore_failure(download({server_.serve("/", "body"), 60s}, sink)), std::bad_alloc);
 }
 
 TEST_F(Downloads, GiveUpOnAServerThatStalls) {

@@ -19,6 +19,7 @@ TEST(Rules, ProductIds) {
       {"../a", "Product id must be lowercase letters, digits, or hyphens"},
       {"a-", "Product id cannot start or end with a hyphen"},
       {" Settings", "That id is reserved"},
+      {"aux", "That id is reserved"},
   };
   for (const auto& [id, expected] : cases) {
     const auto outcome = validate_product_id(id);

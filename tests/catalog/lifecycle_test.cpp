@@ -123,14 +123,24 @@ TEST_F(Lifecycle, ARunningToolIsNeitherReplacedNorRemoved) {
 
 TEST_F(Lifecycle, AnInstallCutShortIsUndoneByTheNextLook) {
   install("1.0", "Tool.exe", sample_tool());
-  upload("2.0", "Tool-setup.exe", sample_installer());
   // Nothing on the way catches this, so the disk is left as a kill would leave it.
   struct Killed {};
   app_.emit = [](auto, const std::string& payload) {
-    if (payload.contains("locating")) throw Killed();
+    if (payload.contains("locating") || payload.contains("copying")) throw Killed();
   };
+  upload("2.0", "Tool-setup.exe", sample_installer());
   EXPECT_THROW(invoke("install_product", ferrymoth_), Killed);
   EXPECT_TRUE(platform::path_exists(app_folder_ / "bin/Sample.exe"));
+  expect_first_version_in_place();
+
+  upload("2.1", "Tool.exe", sample_tool("2.1"));
+  EXPECT_THROW(invoke("install_product", ferrymoth_), Killed);
+  expect_first_version_in_place();
+
+  // Between the two moves, on the way out or back.
+  const auto waiting = paths_.installs / "ferrymoth.previous";
+  must(platform::create_folders(waiting));
+  must(platform::move_path(installed_info_path(paths_, "ferrymoth"), waiting / "installed.json"));
   expect_first_version_in_place();
 }
 

@@ -117,7 +117,8 @@ TEST_F(Releases, AFailedDownloadLeavesTheCachedBuildAlone) {
   }
 
   folder_.write(release_ / "Other.exe/a folder is in the way", "");
-  EXPECT_FALSE(invoke("cache_release_from_url", with(abc_, {{"filename", "Other.exe"}})));
+  EXPECT_THAT(refusal("cache_release_from_url", with(abc_, {{"filename", "Other.exe"}})),
+              StartsWith("Cache write failed: "));
   EXPECT_EQ(to_json(manifest()), before);
 }
 

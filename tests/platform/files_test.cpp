@@ -16,6 +16,7 @@ TEST(StagedFile, LeavesTheOldFileAndNoOtherUnlessCommitted) {
   }
   must(platform::create_folders(folder.path() / "folder"));
   EXPECT_FALSE(platform::write_file(folder.path() / "folder", "cannot replace a folder"));
+  EXPECT_FALSE(platform::File::create(target, platform::FileMode::plain)) << "it is exclusive";
   EXPECT_FALSE(platform::copy_file(folder.path() / "folder", target));
 
   EXPECT_EQ(contents(target), "old");

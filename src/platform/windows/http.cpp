@@ -30,9 +30,10 @@ Result<Internet> opened(HINTERNET handle) {
 Result<void> limit_next_wait(HINTERNET request, Deadline deadline) {
   if (std::chrono::steady_clock::now() >= deadline) return client_error(ERROR_WINHTTP_TIMEOUT);
   int left = milliseconds_until(deadline);
-  TRY(succeeded(WinHttpSetTimeouts(request, left, left, left, left)));
-  return succeeded(
-      WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left));
+  // A request under way may refuse a setting. It then keeps its earlier limit, and can go on.
+  WinHttpSetTimeouts(request, left, left, left, left);
+  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
+  return {};
 }
 
 std::string header_value(HINTERNET request, DWORD header) {
