@@ -7,7 +7,7 @@ import { createInterface } from "node:readline";
 import app from "../../config/app.json" with { type: "json" };
 import type { HostEvent } from "../../ui/src/native/host.ts";
 
-const program = join(import.meta.dirname, "../../build/linux/bin/orlint-headless");
+export const headlessProgram = join(import.meta.dirname, "../../build/linux/bin/orlint-headless");
 
 export interface HeadlessOptions {
   /** Where the data root goes. Without it, a temporary folder that `stop` removes. */
@@ -25,7 +25,7 @@ type Message = HostEvent | { id: number; ok: unknown } | { id: number; err: stri
 /** Starts the real commands without a window. */
 export function startHeadless(options: HeadlessOptions = {}) {
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), "orlint pc "));
-  const [file, ...leading] = options.command ?? [program];
+  const [file, ...leading] = options.command ?? [headlessProgram];
   const child = spawn(file, [...leading, ...(options.args ?? [])], {
     env: { ...process.env, XDG_DATA_HOME: dataHome, ...options.env },
     stdio: ["pipe", "pipe", "inherit"],
