@@ -14,7 +14,8 @@ debian_source_list() {
 fetch_sources() (
   local work=$1 name version
   shift
-  mkdir -p "$work/lists/partial" && cd "$work"
+  mkdir -p "$work/lists/partial"
+  cd "$work" || exit
   [[ $(debian_source_list) ]] || as_root apt-get update -qq || true
   debian_source_list >sources.list
   local apt=(-o "Dir::Etc::SourceList=$work/sources.list" -o Dir::Etc::SourceParts=-
