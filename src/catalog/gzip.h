@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
+#define ZLIB_CONST
+#include <zlib.h>
 
 #include "platform/files.h"
-
-struct z_stream_s;
 
 namespace orlint {
 
@@ -12,13 +11,16 @@ namespace orlint {
 class GzipDecoder {
  public:
   GzipDecoder();
+  GzipDecoder(const GzipDecoder&) = delete;
+  GzipDecoder& operator=(const GzipDecoder&) = delete;
+  ~GzipDecoder();
 
   Result<void> decode(std::string_view piece, const platform::ByteSink& sink);
   /// Fails when the stream stopped before its end.
   Result<void> finish() const;
 
  private:
-  std::unique_ptr<z_stream_s, void (*)(z_stream_s*)> stream_;
+  z_stream stream_{};
   std::string buffer_;
   bool at_end_ = false;
 };

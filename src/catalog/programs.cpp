@@ -116,7 +116,7 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   if (!is_plain_component(product_id)) return std::nullopt;
   // What an install left half done must not be adopted, even if it cannot be undone just now.
   const bool is_settled = settle_install(paths, product_id).has_value();
-  const auto stored = TRY(load_installed_info(paths, product_id));
+  auto stored = TRY(load_installed_info(paths, product_id));
   if (stored && is_launchable_exe(platform::local_path(stored->path))) return stored;
   if (!is_settled) return std::nullopt;
 

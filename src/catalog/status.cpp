@@ -39,6 +39,7 @@ Result<std::vector<ProductStatus>> get_all_statuses(const AppHandle& app) {
   auto catalog = TRY(load_catalog(paths));
   ProcessSnapshot processes;
   std::vector<ProductStatus> statuses;
+  statuses.reserve(catalog.products.size());
   for (auto& product : catalog.products) {
     statuses.push_back(TRY(status_of(paths, std::move(product), processes)));
   }

@@ -90,8 +90,9 @@ std::string relative_icon_path(const std::string& product_id) {
 Result<Catalog> load_catalog(const StorePaths& paths) {
   TRY(ensure_store_dirs(paths));
   auto stored = TRY(load<Catalog>(paths.catalog));
-  auto catalog = stored ? *std::move(stored) : default_catalog();
-  if (!stored || refresh_built_in_copy(catalog)) TRY(save_catalog(paths.catalog, catalog));
+  const bool is_new = !stored;
+  auto catalog = is_new ? default_catalog() : *std::move(stored);
+  if (is_new || refresh_built_in_copy(catalog)) TRY(save_catalog(paths.catalog, catalog));
   return catalog;
 }
 
