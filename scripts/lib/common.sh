@@ -12,8 +12,8 @@ LINUX_PACKAGES=(g++ cmake ninja-build pkg-config libboost1.81-dev libutf8proc-de
   ca-certificates xdg-utils)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis dpkg-dev)
 ARTWORK_PACKAGES=(librsvg2-bin imagemagick icoutils icnsutils)
-TEST_PACKAGES=(wine wine64 xvfb xauth xdotool x11-utils openbox trayer dbus dbus-x11 chromium webkit2gtk-driver
-  openssl clang-format-19 clang-tidy-19 shellcheck)
+TEST_PACKAGES=(wine wine64 xvfb xauth xdotool x11-utils openbox trayer dbus dbus-x11
+  chromium webkit2gtk-driver openssl clang-format-19 clang-tidy-19 shellcheck)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
 
@@ -52,10 +52,9 @@ need_node_modules() {
   cp "$ROOT/package-lock.json" "$stamp"
 }
 
-# use_wine [PREFIX]: points Wine at the tests' own prefix, making it when it is missing. Needs a display.
+# use_wine FOLDER: makes a Wine prefix in an empty folder, and points Wine at it. Needs a display.
 use_wine() {
-  export WINEPREFIX="${1:-$ROOT/build/wine}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-  [[ -f $WINEPREFIX/system.reg ]] && return
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
   wineboot --init >/dev/null 2>&1
   wineserver --wait
 }
