@@ -38,7 +38,7 @@ OutFile "${OUTPUT_FOLDER}/${NAME}_${VERSION}_x64-setup.exe"
 BrandingText "${NAME} ${VERSION}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" InstallLocation
-; A file that cannot be written then sets the error flag, and the old launcher is kept.
+; A file that cannot be created then sets the error flag, and the old launcher is kept.
 SetOverwrite try
 
 VIProductVersion "${VERSION}.0"
@@ -139,9 +139,19 @@ Function KeepOldLauncher
   ${EndIf}
 FunctionEnd
 
+; A write that fails midway, as on a full disk, ends the section instead of setting the error flag.
+Function .onInstFailed
+  Call KeepOldLauncher
+FunctionEnd
+
 ; Puts the staged copy of the file at $1 in that file's place, in one step.
 Function MoveStagedFile
   StrCpy $2 "$1.new"
+  ; Flushed first, lest a power cut keep the name and lose the bytes. It is opened with
+  ; GENERIC_WRITE, every share mode and OPEN_EXISTING.
+  System::Call "kernel32::CreateFileW(w r2, i 0x40000000, i 7, p 0, i 3, i 0, p 0) p .r0"
+  System::Call "kernel32::FlushFileBuffers(p r0)"
+  System::Call "kernel32::CloseHandle(p r0)"
   ; The flags are MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH.
   System::Call "kernel32::MoveFileExW(w r2, w r1, i 9) i .r0"
   ${IfThen} $0 = 0 ${|} SetErrors ${|}

@@ -97,8 +97,9 @@ platform::FileDialogOptions to_desktop(const OpenDialogOptions& options) {
       .multiple = options.multiple,
       .pick_folder = options.directory,
       .start_folder = start_folder(platform::local_path(options.default_path.value_or("")))};
-  for (const auto& [name, extensions] : options.filters)
+  for (const auto& [name, extensions] : options.filters) {
     dialog.filters.push_back({name, extensions});
+  }
   return dialog;
 }
 

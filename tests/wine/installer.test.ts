@@ -114,6 +114,14 @@ test("a self-update that fails says so, and brings the old launcher back", async
   expect(installedMark()).toBe("old");
 });
 
+test("a self-update that fills the disk brings the old launcher back too", async () => {
+  const update = machine.put("C:\\OrlintLauncher_update_1.exe", read(newSetup));
+  expect(await machine.start([update, "/S"], runtime.env, 1024).exitCode).toBe(2);
+  expect(filesIn(folder)).toEqual(installedFiles);
+  expect(installedMark()).toBe("old");
+  await expectLauncherToReturn();
+});
+
 test("installing over a running launcher has it end first", async () => {
   const { exitCode } = await startLauncher();
   expect(await run(newSetup, "/S")).toBe(0);

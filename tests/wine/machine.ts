@@ -70,9 +70,15 @@ export async function startMachine() {
   }
   await askProbe();
 
-  /** Starts a program. Its output may stay open in the programs that it starts. */
-  function start(command: string[], extraEnv: NodeJS.ProcessEnv = {}) {
-    const child = spawn("wine", command, { env: { ...env, ...extraEnv } });
+  /**
+   * Starts a program, for which the disk counts as full once a file has `roomKiB`. Its output may
+   * stay open in the programs that it starts.
+   */
+  function start(command: string[], extraEnv: NodeJS.ProcessEnv = {}, roomKiB?: number) {
+    const limit = roomKiB ? `trap "" XFSZ; ulimit -f ${roomKiB};` : "";
+    const child = spawn("bash", ["-c", `${limit} exec wine "$@"`, "wine", ...command], {
+      env: { ...env, ...extraEnv },
+    });
     const output = { out: "", errors: "" };
     child.stdout.on("data", (text) => (output.out += text));
     child.stderr.on("data", (text) => (output.errors += text));

@@ -1,14 +1,13 @@
 #include "platform/socket.h"
 
-#include <winsock2.h>
+#include <windows.h>
 
 namespace orlint::platform {
 
+// Windows keeps other users off a bound port by itself. SO_EXCLUSIVEADDRUSE would also keep the
+// next run off it, for as long as this one's closed connections linger.
 void reserve_listening_socket(std::intptr_t socket) {
-  const BOOL on = TRUE;
   SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
-  setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
-             reinterpret_cast<const char*>(&on), sizeof on);
 }
 
 }  // namespace orlint::platform

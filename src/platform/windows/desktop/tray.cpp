@@ -8,6 +8,8 @@ namespace orlint::platform {
 namespace {
 
 constexpr UINT kIconEvent = WM_APP;
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 5000;
 
 std::optional<TrayClick> click_of(UINT event) {
   switch (event) {
@@ -54,7 +56,7 @@ class NotificationIcon final : public Tray {
     return {};
   }
 
-  void notify(DWORD action) const {
+  bool notify(DWORD action) const {
     NOTIFYICONDATAW data{.cbSize = sizeof(data),
                          .hWnd = window_.handle(),
                          .uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP,
@@ -62,17 +64,19 @@ class NotificationIcon final : public Tray {
                          .hIcon = icon_.get()};
     data.uVersion = NOTIFYICON_VERSION_4;
     to_utf16(options_.tooltip).copy(data.szTip, std::size(data.szTip) - 1);
-    Shell_NotifyIconW(action, &data);
+    return Shell_NotifyIconW(action, &data);
   }
 
-  /// May fail at sign-in, before there is a taskbar; one that starts later announces itself.
+  /// At sign-in the taskbar may be too busy to answer, and will not announce itself again. Adding
+  /// also fails for an icon that is there already, so only the second step tells success.
   void add_to_taskbar() const {
+    KillTimer(window_.handle(), kRetryTimer);
     notify(NIM_ADD);
-    notify(NIM_SETVERSION);
+    if (!notify(NIM_SETVERSION)) SetTimer(window_.handle(), kRetryTimer, kRetryMs, nullptr);
   }
 
   std::optional<LRESULT> on_message(UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == taskbar_created_) {
+    if (message == taskbar_created_ || message == WM_TIMER) {
       add_to_taskbar();
     } else if (message != kIconEvent) {
       return std::nullopt;
