@@ -60,35 +60,40 @@ void merge_row(const StorePaths& paths, Product& product, const CloudProductSync
   take_icon(paths, product, non_blank(row.icon_url));
 }
 
-}  // namespace
-
-Result<Catalog> sync_cloud_products(const AppHandle& app,
-                                    const std::vector<CloudProductSync>& products) {
+/// Lets `merge` change the catalog for a signed-in user, and saves it if it did.
+Result<Catalog> sync_catalog(const AppHandle& app,
+                             const std::function<void(const StorePaths&, Catalog&)>& merge) {
   const auto paths = TRY(open_data_root(app));
   TRY(require_user(paths));
   const auto stored = TRY(load_catalog(paths));
   auto catalog = stored;
-  for (const auto& row : products) {
-    const auto id = validate_product_id(row.id);
-    if (id && *id != kLauncherProductId) merge_row(paths, product_for_row(catalog, *id, row), row);
-  }
+  merge(paths, catalog);
   if (catalog != stored) TRY(save_catalog(paths.catalog, catalog));
   return catalog;
 }
 
+}  // namespace
+
+Result<Catalog> sync_cloud_products(const AppHandle& app,
+                                    const std::vector<CloudProductSync>& products) {
+  return sync_catalog(app, [&](const StorePaths& paths, Catalog& catalog) {
+    for (const auto& row : products) {
+      const auto id = validate_product_id(row.id);
+      if (!id || *id == kLauncherProductId) continue;
+      merge_row(paths, product_for_row(catalog, *id, row), row);
+    }
+  });
+}
+
 Result<Catalog> sync_latest_versions(const AppHandle& app,
                                      const std::vector<LatestVersionUpdate>& updates) {
-  const auto paths = TRY(open_data_root(app));
-  TRY(require_user(paths));
-  const auto stored = TRY(load_catalog(paths));
-  auto catalog = stored;
-  for (const auto& update : updates) {
-    const auto id = validate_product_id(update.product_id);
-    auto* product = id ? find_product(catalog, *id) : nullptr;
-    if (product) take_latest_version(*product, update.version);
-  }
-  if (catalog != stored) TRY(save_catalog(paths.catalog, catalog));
-  return catalog;
+  return sync_catalog(app, [&](const StorePaths&, Catalog& catalog) {
+    for (const auto& update : updates) {
+      const auto id = validate_product_id(update.product_id);
+      auto* product = id ? find_product(catalog, *id) : nullptr;
+      if (product) take_latest_version(*product, update.version);
+    }
+  });
 }
 
 }  // namespace orlint
