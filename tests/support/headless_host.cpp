@@ -20,7 +20,8 @@ void print_line(const std::string& line) {
 void answer(const AppHandle& app, const std::string& line) {
   Call call;
   const auto read = read_call(line, call);
-  const auto outcome = read ? invoke_handler(app, call.command, call.arguments) : fail(read.error());
+  const auto outcome =
+      read ? invoke_handler(app, call.command, call.arguments) : fail(read.error());
   print_line(outcome_message(call.id, outcome));
 }
 

@@ -1,7 +1,7 @@
 /** The real launcher for Linux, started on a `Screen` by a user with a home folder of their own. */
 import { type ChildProcess, spawn } from "node:child_process";
 import { once } from "node:events";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readlinkSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import app from "../../config/app.json" with { type: "json" };
@@ -93,6 +93,15 @@ export class Launcher {
   }
 }
 
+/** Empty for a process that has ended, or is another user's. */
+function programOf(pid: number): string {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return "";
+  }
+}
+
 export class DesktopUser {
   readonly home = mkdtempSync(join(tmpdir(), "orlint home "));
   readonly dataHome = join(this.home, "data");
@@ -132,9 +141,17 @@ export class DesktopUser {
     return { launcher, page };
   }
 
+  /** The processes whose program is in the home folder. They outlive the launcher. */
+  runningTools(): { pid: number; program: string }[] {
+    const pids = readdirSync("/proc").map(Number).filter(Number.isInteger);
+    const processes = pids.map((pid) => ({ pid, program: programOf(pid) }));
+    return processes.filter(({ program }) => program.startsWith(`${this.home}/`));
+  }
+
   /** Ends all that this user started, and removes the home folder. */
   async remove(): Promise<void> {
     await Promise.all(this.#cleanUps.map((cleanUp) => cleanUp()));
+    for (const { pid } of this.runningTools()) process.kill(pid, "SIGKILL");
     rmSync(this.home, { recursive: true, force: true, maxRetries: 5 });
   }
 }

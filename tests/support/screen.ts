@@ -1,19 +1,24 @@
 /** A screen of a test's own: an X server with a window manager and a tray, and a user at it. */
 import { type ChildProcess, execFile, spawn } from "node:child_process";
 import { once } from "node:events";
+import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
-import { vi } from "vitest";
 
 export const screenSize = { width: 1920, height: 1080 };
 
 /** Retries until `attempt` gives something truthy without throwing. */
-export function until<T>(attempt: () => T | Promise<T>, timeout = 60_000) {
-  const insist = async () => {
-    const value = await attempt();
-    if (!value) throw new Error(`Still waiting for ${attempt}`);
-    return value;
-  };
-  return vi.waitFor(insist, { timeout, interval: 50 });
+export async function until<T>(attempt: () => T | Promise<T>, timeout = 60_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    try {
+      const value = await attempt();
+      if (!value) throw new Error(`Still waiting for ${attempt}`);
+      return value;
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+    }
+    await sleep(50);
+  }
 }
 
 /** Ends a child, and waits until it is gone. */
