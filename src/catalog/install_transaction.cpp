@@ -1,5 +1,7 @@
 #include "catalog/install_transaction.h"
 
+#include "catalog/release_cache.h"
+
 namespace orlint {
 namespace {
 
@@ -27,6 +29,16 @@ Result<void> require_program_not_running(const StorePaths& paths, const std::str
   const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
   if (!installed) return {};
   return platform::require_not_running(platform::local_path(installed->path));
+}
+
+/// An installer outlives a launcher that ends, and would write over a folder put back too soon.
+Result<void> require_no_build_running(const StorePaths& paths, const std::string& product_id) {
+  const auto releases = list_release_manifests(paths, product_id);
+  for (const auto& manifest : releases.value_or(std::vector<ReleaseManifest>())) {
+    const auto release = find_cached_release(paths, product_id, manifest.version);
+    if (release) TRY(platform::require_not_running(release->build));
+  }
+  return {};
 }
 
 Result<void> set_aside(const InstallPlaces& places) {
@@ -72,7 +84,10 @@ Result<void> settle_install(const StorePaths& paths, const std::string& product_
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
   const InstallPlaces places(paths, product_id);
-  if (!path_exists(places.record)) TRY(put_back(places));
+  if (!path_exists(places.record)) {
+    TRY(require_no_build_running(paths, product_id));
+    TRY(put_back(places));
+  }
   return platform::remove_tree(previous);
 }
 

@@ -16,7 +16,8 @@ Result<InstalledInfo> replace_install(
     const StorePaths& paths, const std::string& product_id,
     const std::function<Result<InstalledInfo>(const Path& app_folder)>& fill);
 
-/// Finishes or undoes an install that was cut short. Does nothing when there was none.
+/// Finishes or undoes an install that was cut short. Does nothing when there was none, and fails
+/// while its installer still runs.
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id);
 
 /// Removes a product's install folder, and whatever was set aside from it. Refuses while the

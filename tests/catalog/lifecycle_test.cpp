@@ -144,6 +144,20 @@ TEST_F(Lifecycle, AnInstallCutShortIsUndoneByTheNextLook) {
   expect_first_version_in_place();
 }
 
+TEST_F(Lifecycle, AnInstallIsNotUndoneUnderItsRunningInstaller) {
+  install("1.0", "Tool.exe", sample_tool());
+  upload("2.0", "endless-setup.exe", sample_tool());
+  must(platform::move_path(app_folder_.parent_path(), paths_.installs / "ferrymoth.previous"));
+  folder_.write(app_folder_ / "Half.exe", "");
+  const auto installer = release_dir(paths_, "ferrymoth", "2.0") / "endless-setup.exe";
+  must(start_executable(installer, false));
+
+  EXPECT_FALSE(status().installed);
+  EXPECT_THAT(names_in(app_folder_), ElementsAre("Half.exe"));
+  must(close_processes(platform::path_text(installer)));
+  expect_first_version_in_place();
+}
+
 TEST_F(Lifecycle, RecordsFollowWhatIsOnTheDisk) {
   const auto found = folder_.write(app_folder_ / "Found.exe", "");
   EXPECT_EQ(status().installed->version, "unknown");
