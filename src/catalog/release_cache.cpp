@@ -14,6 +14,18 @@ OptionalText installed_version(const StorePaths& paths, const std::string& produ
   return installed->version;
 }
 
+/// A manifest of another build is taken away first, lest a crash leave it describing this one.
+Result<void> place_build(StagedBuild& build, const Path& manifest_path) {
+  const auto old = read_release_manifest(manifest_path).value_or(std::nullopt);
+  const auto set_aside = manifest_path + ".old";
+  const bool is_outdated = old && old->sha256 != build.sha256();
+  if (is_outdated) TRY(platform::move_path(manifest_path, set_aside));
+  auto placed = build.commit();
+  if (!placed && is_outdated) ignore_failure(platform::move_path(set_aside, manifest_path));
+  ignore_failure(platform::remove_file(set_aside));
+  return placed;
+}
+
 }  // namespace
 
 Result<CachedRelease> find_cached_release(const StorePaths& paths, const std::string& product_id,
@@ -31,19 +43,7 @@ Result<void> commit_release(const StorePaths& paths, const ReleaseManifest& mani
                             StagedBuild& build) {
   const auto path =
       release_manifest_path(release_dir(paths, manifest.product_id, manifest.version));
-  // Both files are on the disk before either takes its place, so a full disk changes nothing.
-  auto staged_manifest = TRY(stage_release_manifest(path, manifest));
-
-  const auto old = read_release_manifest(path).value_or(std::nullopt);
-  const bool is_outdated = old && old->sha256 != manifest.sha256;
-  const auto set_aside = path + ".old";
-  if (is_outdated) TRY(platform::move_path(path, set_aside));
-  if (auto placed = build.commit(); !placed) {
-    if (is_outdated) ignore_failure(platform::move_path(set_aside, path));
-    return placed;
-  }
-  ignore_failure(platform::remove_file(set_aside));
-  return staged_manifest.commit();
+  return save_release_manifest(path, manifest, [&] { return place_build(build, path); });
 }
 
 void prune_old_releases(const StorePaths& paths, const std::string& product_id,

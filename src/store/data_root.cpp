@@ -159,9 +159,11 @@ Result<std::vector<ReleaseManifest>> list_release_manifests(const StorePaths& pa
   return manifests;
 }
 
-Result<platform::StagedFile> stage_release_manifest(const Path& path,
-                                                    const ReleaseManifest& manifest) {
-  return platform::stage_file(path, to_json(manifest, JsonStyle::pretty));
+Result<void> save_release_manifest(const Path& path, const ReleaseManifest& manifest,
+                                   const std::function<Result<void>()>& place_build) {
+  auto staged = TRY(platform::stage_file(path, to_json(manifest, JsonStyle::pretty)));
+  TRY(place_build());
+  return staged.commit();
 }
 
 Result<User> require_user(const StorePaths& paths) {

@@ -61,9 +61,10 @@ Result<std::optional<ReleaseManifest>> load_release_manifest(const StorePaths& p
 /// In the order of `sort_releases_by_version_text`.
 Result<std::vector<ReleaseManifest>> list_release_manifests(const StorePaths& paths,
                                                             const std::string& product_id);
-/// Writes the manifest, but leaves its commit to the caller, who has a build to put in place first.
-Result<platform::StagedFile> stage_release_manifest(const Path& path,
-                                                    const ReleaseManifest& manifest);
+/// Calls `place_build` once the manifest is on the disk but not yet in its place, so that a full
+/// disk stops the save before any build is replaced.
+Result<void> save_release_manifest(const Path& path, const ReleaseManifest& manifest,
+                                   const std::function<Result<void>()>& place_build);
 
 /// The current user, or "Not signed in".
 Result<User> require_user(const StorePaths& paths);
