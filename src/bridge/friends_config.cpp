@@ -17,9 +17,7 @@ Result<void> copy_environment_file(const StorePaths& paths) {
 
 std::optional<std::string> cloud_access_token(const StorePaths& paths) {
   const auto session = load_cloud_session(cloud_session_path(paths)).value_or(std::nullopt);
-  auto token = session ? trim(session->access_token) : "";
-  if (token.empty()) return std::nullopt;
-  return token;
+  return session ? non_blank(session->access_token) : std::nullopt;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "bridge/token.h"
 
-#include <array>
 #include <mutex>
 
 #include "base/text.h"
@@ -22,9 +21,7 @@ Result<std::string> ensure_bridge_token(const StorePaths& paths) {
   if (platform::path_exists(path)) {
     if (auto stored = non_blank(TRY(platform::read_file(path)))) return *std::move(stored);
   }
-  std::array<unsigned char, 32> secret{};
-  TRY(platform::fill_random(secret));
-  auto token = to_hex(secret);
+  auto token = TRY(platform::random_hex(32));
   TRY(platform::write_file(path, token, platform::FileMode::secret));
   return token;
 }

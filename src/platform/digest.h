@@ -4,8 +4,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
+#include "base/text.h"
 
 namespace orlint::platform {
 
@@ -24,5 +26,12 @@ class Sha256 {
 
 /// Fills `bytes` from the system's secure random source.
 Result<void> fill_random(std::span<unsigned char> bytes);
+
+/// That many secure random bytes, as hexadecimal text.
+inline Result<std::string> random_hex(std::size_t byte_count) {
+  std::vector<unsigned char> bytes(byte_count);
+  TRY(fill_random(bytes));
+  return to_hex(bytes);
+}
 
 }  // namespace orlint::platform

@@ -7,13 +7,22 @@
 #include "embedded/built_in_catalog.h"
 
 namespace orlint {
+namespace {
+
+/// Parsed once, since every load of a catalog asks for its revision.
+const Catalog& built_in_catalog() {
+  static const auto catalog = parse_json<Catalog>(embedded::built_in_catalog()).value();
+  return catalog;
+}
+
+}  // namespace
 
 Catalog default_catalog() {
-  return parse_json<Catalog>(embedded::built_in_catalog()).value();
+  return built_in_catalog();
 }
 
 bool refresh_built_in_copy(Catalog& catalog) {
-  const auto built_in = default_catalog();
+  const auto& built_in = built_in_catalog();
   if (catalog.marketing_rev >= built_in.marketing_rev) return false;
   for (auto& product : catalog.products) {
     const auto current = std::ranges::find(built_in.products, product.id, &Product::id);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/json_writer.h"
-#include "base/text.h"
 #include "base/url.h"
 #include "platform/digest.h"
 #include "webview/plugins.h"
@@ -17,10 +16,8 @@ constexpr auto kPageHost = "orlint-app";
 constexpr auto kAssetHost = "orlint-asset";
 
 Result<PageAccess> new_page_access() {
-  std::array<unsigned char, 16> key{};
-  TRY(platform::fill_random(key));
-  return PageAccess{platform::page_origin(kPageHost), platform::page_origin(kAssetHost),
-                    to_hex(key)};
+  const auto key = TRY(platform::random_hex(16));
+  return PageAccess{platform::page_origin(kPageHost), platform::page_origin(kAssetHost), key};
 }
 
 }  // namespace

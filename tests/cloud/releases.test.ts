@@ -1,13 +1,12 @@
-import { createHash, randomBytes } from "node:crypto";
+import { randomBytes } from "node:crypto";
 import { expect, test } from "vitest";
 import type { BuildToPublish } from "../../ui/src/cloud/releases.ts";
+import { sha256 } from "../support/builds.ts";
 import { download, failRequests, openPage, rowsOf, setUpCloud } from "./layer.ts";
 
 const { cloud, admin, localFile } = await setUpCloud();
 const studio = await openPage(cloud, cloud.admin);
 const member = await openPage(cloud, cloud.member);
-
-const sha256 = (content: string | Uint8Array) => createHash("sha256").update(content).digest("hex");
 
 /** Publishes a build whose content is its version, unless `options` name another file. */
 const publish = (productId: string, version: string, options: Partial<BuildToPublish> = {}) =>

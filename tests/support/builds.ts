@@ -5,11 +5,12 @@ import { createServer, type RequestListener, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
 import type { Headless } from "./headless.ts";
 
-export const sha256 = (bytes: Uint8Array) => createHash("sha256").update(bytes).digest("hex");
+export const sha256 = (content: string | Uint8Array) =>
+  createHash("sha256").update(content).digest("hex");
 
-/** Puts a server on a free loopback port. */
-export async function listen(server: Server, scheme = "http") {
-  await once(server.listen(0, "127.0.0.1"), "listening");
+/** Puts a server on a loopback port, by default a free one. */
+export async function listen(server: Server, scheme = "http", port = 0) {
+  await once(server.listen(port, "127.0.0.1"), "listening");
   return {
     url: `${scheme}://127.0.0.1:${(server.address() as AddressInfo).port}/`,
     stop() {
@@ -19,7 +20,8 @@ export async function listen(server: Server, scheme = "http") {
   };
 }
 
-export const serve = (answer: RequestListener) => listen(createServer(answer));
+export const serve = (answer: RequestListener, port = 0) =>
+  listen(createServer(answer), "http", port);
 
 export function signInAsLocalAdmin(pc: Headless) {
   return pc.call("sync_cloud_session", { email: "admin@example.com", isAdmin: true });

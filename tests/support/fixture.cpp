@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "base/json_reader.h"
-#include "base/text.h"
 #include "catalog/rules.h"
 #include "platform/digest.h"
 #include "platform/process.h"
@@ -31,9 +30,7 @@ bool eventually(const std::function<bool()>& condition) {
 }
 
 TempFolder::TempFolder() {
-  std::array<unsigned char, 6> unique{};
-  must(platform::fill_random(unique));
-  path_ = must(platform::temp_folder()) / ("orlint Żółć 試 " + to_hex(unique));
+  path_ = must(platform::temp_folder()) / ("orlint Żółć 試 " + must(platform::random_hex(6)));
   must(platform::create_folders(path_));
 }
 

@@ -1,10 +1,9 @@
-import { once } from "node:events";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { createServer, type RequestListener } from "node:http";
-import type { AddressInfo } from "node:net";
+import type { RequestListener } from "node:http";
 import { dirname, join } from "node:path";
 import { test as base, onTestFinished } from "vitest";
 import { packAssetTable } from "../../scripts/lib/asset-table.ts";
+import { serve as startServer } from "../support/builds.ts";
 import { DesktopUser } from "../support/launcher.ts";
 import { Screen } from "../support/screen.ts";
 
@@ -17,10 +16,9 @@ export function put(path: string, content: string | Uint8Array, mode?: number): 
 
 /** A web server for the length of the test. Gives its origin. */
 export async function serve(listener: RequestListener, port = 0): Promise<string> {
-  const server = createServer(listener).listen(port, "127.0.0.1");
-  await once(server, "listening");
-  onTestFinished(() => server.close().closeAllConnections());
-  return `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  const { url, stop } = await startServer(listener, port);
+  onTestFinished(stop);
+  return new URL(url).origin;
 }
 
 export const test = base

@@ -1,16 +1,16 @@
-import { createHash, randomBytes } from "node:crypto";
+import { randomBytes } from "node:crypto";
 import { existsSync, readFileSync, symlinkSync } from "node:fs";
 import type { ServerResponse } from "node:http";
 import { join } from "node:path";
 import { expect } from "vitest";
 import app from "../../config/app.json" with { type: "json" };
+import { sha256 } from "../support/builds.ts";
 import { buildFolder, type DesktopUser } from "../support/launcher.ts";
 import { until } from "../support/screen.ts";
 import type { DrivenPage } from "../support/webDriver.ts";
 import { put, serve, test } from "./fixtures.ts";
 
 const icon = readFileSync(join(import.meta.dirname, "../../packaging/icons/32x32.png"));
-const sha256 = (bytes: Uint8Array) => createHash("sha256").update(bytes).digest("hex");
 
 const heard = (page: DrivenPage) => page.evaluate(() => window.heard);
 

@@ -1,12 +1,9 @@
 import { execFileSync } from "node:child_process";
-import { createHash } from "node:crypto";
-import { once } from "node:events";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { createServer } from "node:http";
-import type { AddressInfo } from "node:net";
 import { dirname, join } from "node:path";
 import { afterAll, afterEach, beforeAll, beforeEach, expect, onTestFinished, test } from "vitest";
 import app from "../../config/app.json" with { type: "json" };
+import { serve, sha256 } from "../support/builds.ts";
 import { built, folders, type Machine, repository, startMachine, windowsKey } from "./machine.ts";
 import { type Runtime, startRuntime } from "./page.ts";
 
@@ -49,13 +46,12 @@ async function startLauncher(path = program) {
 /** Has a running launcher download the new installer and hand over to it. */
 async function selfUpdate(path = program): Promise<void> {
   const installer = read(newSetup);
-  const server = createServer((_, response) => response.end(installer)).listen(0, "127.0.0.1");
-  onTestFinished(() => void server.close());
-  await once(server, "listening");
+  const server = await serve((_, response) => response.end(installer));
+  onTestFinished(server.stop);
   const { page, exitCode } = await startLauncher(path);
   await page.host.invoke("apply_launcher_update", {
-    downloadUrl: `http://127.0.0.1:${(server.address() as AddressInfo).port}/setup.exe`,
-    expectedSha256: createHash("sha256").update(installer).digest("hex"),
+    downloadUrl: `${server.url}setup.exe`,
+    expectedSha256: sha256(installer),
   });
   expect(await exitCode).toBe(0);
 }

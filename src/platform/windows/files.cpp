@@ -114,10 +114,9 @@ Result<FileInfo> file_info(const Path& path) {
 
 Result<Path> real_path(const Path& path) {
   const auto handle = TRY(open_for_query(path));
-  std::wstring real(kLongestPath, L'\0');
-  const DWORD length = GetFinalPathNameByHandleW(handle.get(), real.data(), kLongestPath, 0);
-  TRY(check(length != 0));
-  real.resize(length);
+  const auto real = TRY(ask_path([&](wchar_t* buffer) {
+    return GetFinalPathNameByHandleW(handle.get(), buffer, kLongestPath, 0);
+  }));
   return without_long_prefix(real);
 }
 

@@ -15,15 +15,6 @@ Result<Path> app_folder_in(const KNOWNFOLDERID& known_folder) {
   return Path(folder) / kAppIdentifier;
 }
 
-/// The path that `ask(buffer)` writes, answering its length.
-Result<Path> ask_path(auto ask) {
-  std::wstring path(kLongestPath, L'\0');
-  const DWORD length = ask(path.data());
-  TRY(check(length != 0));
-  path.resize(length);
-  return path;
-}
-
 }  // namespace
 
 Result<Path> app_data_folder() {

@@ -31,6 +31,15 @@ inline Result<void> check(BOOL succeeded) {
   return {};
 }
 
+/// The path that `ask(buffer)` writes into `kLongestPath` units, answering its length.
+Result<std::wstring> ask_path(auto ask) {
+  std::wstring path(kLongestPath, L'\0');
+  const DWORD length = ask(path.data());
+  TRY(check(length != 0));
+  path.resize(length);
+  return path;
+}
+
 template <auto release>
 struct Releaser {
   void operator()(auto* resource) const { release(resource); }

@@ -36,7 +36,7 @@ const ICON_CONTENT_TYPES = new Map([
 
 const products = () => cloudClient.from("products");
 
-function normalizeProductId(text: string): string {
+export function normalizeProductId(text: string): string {
   return text.trim().toLowerCase();
 }
 

@@ -1,5 +1,10 @@
 import { isCloudLinked } from "../cloud/client.ts";
-import { LAUNCHER_PRODUCT_ID, saveCloudProduct, uploadCloudIconFile } from "../cloud/products.ts";
+import {
+  LAUNCHER_PRODUCT_ID,
+  normalizeProductId,
+  saveCloudProduct,
+  uploadCloudIconFile,
+} from "../cloud/products.ts";
 import { commands } from "../native/commands.ts";
 import { useForm } from "../settings/useForm.ts";
 import type { Page } from "../settings/useSettingsPage.ts";
@@ -19,7 +24,7 @@ const emptyForm = {
 
 export function useNewProgram(page: Page) {
   const [form, setFields] = useForm(emptyForm);
-  const id = form.id.trim().toLowerCase();
+  const id = normalizeProductId(form.id);
   const name = form.name.trim();
 
   const edit = (change: Partial<typeof form>) =>
