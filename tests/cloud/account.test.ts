@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { failRequests, openPage, rowsOf, setUpCloud } from "./layer.ts";
+import { answerRequests, failRequests, openPage, rowsOf, setUpCloud } from "./layer.ts";
 
 const { cloud, admin } = await setUpCloud();
 
@@ -36,6 +36,37 @@ test("refusals come in the page's words when it can tell, else in the backend's"
   await expect(page.cloudSignIn(cloud.admin.email, "wrong")).rejects.toThrow(
     "Invalid login credentials",
   );
+});
+
+test("a sign-up that awaits confirmation says so, and writes nothing more", async () => {
+  const page = await openPage(cloud);
+  const user = { id: crypto.randomUUID(), aud: "authenticated", email: "wait@example.com" };
+  using requests = answerRequests(
+    () => true,
+    async () => Response.json(user),
+  );
+  await expect(page.cloudSignUp("wait@example.com", "secret1", "Wait")).rejects.toThrow(
+    "Account created — confirm your email if required, then sign in.",
+  );
+  expect(requests.mock.calls.map(([url]) => new URL(String(url)).pathname)).toEqual([
+    "/auth/v1/signup",
+  ]);
+  expect(await page.getCloudSession()).toBeNull();
+});
+
+test("an account that has no profile row is a member under its own address", async () => {
+  const page = await openPage(cloud, cloud.member);
+  const account = await page.currentAccount();
+  using _noRow = answerRequests(
+    (method, url) => method === "GET" && url.includes("/rest/v1/profiles"),
+    async () => Response.json([]),
+  );
+  expect(await page.loadCloudProfile()).toEqual({
+    id: account?.id,
+    email: cloud.member.email,
+    display_name: null,
+    is_admin: false,
+  });
 });
 
 test("signing out holds when the cloud cannot be reached", async () => {

@@ -53,14 +53,19 @@ export async function rowsOf(client: SupabaseClient, table: string, filter = {})
   return (await client.from(table).select().match(filter).throwOnError()).data;
 }
 
-/** Until disposed of, the requests that `matches` picks fail as on a broken network. */
-export function failRequests(matches: (method: string, url: string) => boolean) {
+type RequestFilter = (method: string, url: string) => boolean;
+
+/** Until disposed of, the requests that `matches` picks get `answer` in place of the cloud's. */
+export function answerRequests(matches: RequestFilter, answer: () => Promise<Response>) {
   const realFetch = fetch;
   return vi
     .spyOn(globalThis, "fetch")
     .mockImplementation((url, init) =>
-      matches(init?.method ?? "GET", String(url))
-        ? Promise.reject(new TypeError("fetch failed"))
-        : realFetch(url, init),
+      matches(init?.method ?? "GET", String(url)) ? answer() : realFetch(url, init),
     );
+}
+
+/** Until disposed of, the requests that `matches` picks fail as on a broken network. */
+export function failRequests(matches: RequestFilter) {
+  return answerRequests(matches, () => Promise.reject(new TypeError("fetch failed")));
 }
