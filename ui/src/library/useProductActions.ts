@@ -39,13 +39,16 @@ export function useProductActions({ onCatalogChange, refreshStatuses, showToast 
   async function run(action: () => Promise<string>) {
     setActionBusy(true);
     const outcome = await action().catch(failureText);
-    setActionBusy(false);
-    setProgressPercent(null);
     showToast(outcome);
+    setActionBusy(false);
   }
 
+  /** An action of the product page's button, whose bar goes when it ends. */
+  const runCta = (action: () => Promise<string>) =>
+    run(() => action().finally(() => setProgressPercent(null)));
+
   const install = (productId: string, toast: string) =>
-    run(async () => {
+    runCta(async () => {
       setProgressPercent(0);
       await installLatestBuild(productId, { onProgress: setProgressPercent, onCatalogChange });
       await refreshStatuses();
@@ -53,12 +56,13 @@ export function useProductActions({ onCatalogChange, refreshStatuses, showToast 
     });
 
   const launch = (productId: string) =>
-    run(async () => {
+    runCta(async () => {
       const runAsAdmin = runAsAdminEnabled();
       await commands.launchProduct(productId, runAsAdmin);
       return runAsAdmin ? "Launched (admin)" : "Launched";
     });
 
+  /** Leaves the bar alone: a close is no install. */
   const closeProduct = (productId: string) =>
     run(async () => {
       await commands.quitProduct(productId);

@@ -11,7 +11,13 @@ test.for([
   ],
   [
     "Something went wrong signing in. Check your connection and try again.",
-    ["Supabase is down", "no route to 127.0.0.1", "localhost:54321 hung up", "see HTTP://x"],
+    [
+      "Supabase is down",
+      "no route to 127.0.0.1.",
+      "(10.0.0.7:5432) refused",
+      "localhost:54321 hung up",
+      "see HTTP://x",
+    ],
   ],
 ] as const)("%s", ([shown, messages]) => {
   for (const message of messages) expect(signInErrorText(new Error(message)), message).toBe(shown);
@@ -21,6 +27,7 @@ test.for([
   [new Error("Invalid login credentials"), "Invalid login credentials"],
   ["Email is required", "Email is required"],
   ["Error:  needs 0.1.2, Error: too old", "needs 0.1.2, Error: too old"],
+  ["Needs version 1.2.3.4.5", "Needs version 1.2.3.4.5"],
 ])("%s is shown bare", ([failure, shown]) => {
   expect(signInErrorText(failure)).toBe(shown);
 });

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { isCloudLinked } from "../cloud/client.ts";
 import { type CloudRelease, getLatestLauncherRelease } from "../cloud/releases.ts";
 import { commands } from "../native/commands.ts";
 import { failureText, ignoreFailure } from "../native/failure.ts";
@@ -10,9 +11,12 @@ import {
 } from "./launcherUpdate.ts";
 
 async function findOffer(knownVersion: string | null): Promise<CloudRelease | null> {
-  const latest = await getLatestLauncherRelease();
+  if (!isCloudLinked()) return null;
+  const [appVersion, latest] = await Promise.all([
+    knownVersion ?? commands.getAppVersion(),
+    getLatestLauncherRelease(),
+  ]);
   if (!latest?.version || !latest.publicUrl || !latest.sha256) return null;
-  const appVersion = knownVersion ?? (await commands.getAppVersion());
   return decideLauncherUpdate(appVersion, latest.version, latest.sha256) ? latest : null;
 }
 
