@@ -155,3 +155,50 @@ test("feedback arrives in its table, and a refused one stays in the form", async
     },
   ]);
 });
+
+test("the settings styles hold in a wide window and in a narrow one", async ({ admin: pc }) => {
+  const style = (selector: string, ...names: string[]) =>
+    pc.page
+      .locator(selector)
+      .first()
+      .evaluate(
+        (element, names) => names.map((name) => getComputedStyle(element).getPropertyValue(name)),
+        names,
+      );
+  const columns = async (selector: string) =>
+    (await style(selector, "grid-template-columns"))[0]?.split(" ").length;
+
+  await pc.go("Settings");
+  expect(await style(".settings-nav", "position", "max-height")).toEqual(["sticky", "700px"]);
+  expect(await columns(".theme-grid")).toBe(5);
+  await pc.page.getByRole("radio", { name: "Cool steel" }).click();
+
+  await openSection(pc, "System");
+  const rows = pc.page.locator(".settings-toggle-row");
+  const borders = rows.evaluateAll((all) => all.map((row) => getComputedStyle(row).borderTopStyle));
+  expect(await borders).toEqual(["none", "solid", "solid"]);
+
+  await openSection(pc, "Library");
+  const firstMoveUp = ".reorder-btn:disabled";
+  const untouched = await style(firstMoveUp, "opacity", "border-color", "color");
+  await pc.button("Move FerryMoth up").hover({ force: true });
+  expect(await style(firstMoveUp, "opacity", "border-color", "color")).toEqual(untouched);
+  expect(untouched[0]).toBe("0.35");
+
+  // The selected preset keeps its own colour under the pointer, whatever the shell theme.
+  await openSection(pc, "New program");
+  const mint = pc.button("Mint");
+  await mint.click();
+  await mint.hover();
+  expect(await style("[data-accent=mint]", "border-top-color")).toEqual(["rgb(112, 181, 155)"]);
+
+  await pc.page.setViewportSize({ width: 960, height: 640 });
+  expect(await style(".settings-nav", "position", "flex-direction", "flex-wrap")).toEqual([
+    "static",
+    "row",
+    "wrap",
+  ]);
+  expect(await columns(".settings-layout")).toBe(1);
+  await openSection(pc, "Appearance");
+  expect(await columns(".theme-grid")).toBe(1);
+});

@@ -21,7 +21,7 @@ export function useLibrary(page: Page) {
     );
 
   async function move(product: Product, step: Step) {
-    const order = moved(catalog.products, product.id, step);
+    const order = user.isAdmin && moved(catalog.products, product.id, step);
     if (!order) return;
     await page.run(async () => {
       page.onCatalogChange(await commands.reorderProducts(order.map(({ id }) => id)));

@@ -52,8 +52,10 @@ export function useReleaseDesk(page: Page, lists: ReleaseLists) {
   const makeLatest = ({ id, version }: CloudRelease) =>
     page.run(async () => {
       page.onCatalogChange(await commands.setLatestVersion(productId, version));
-      await setCloudLatest(productId, id);
-      await lists.reloadPublished(productId);
+      if (isCloudLinked()) {
+        await setCloudLatest(productId, id);
+        await lists.reloadPublished(productId);
+      }
       await page.onRefreshStatuses();
       page.onToast(`Latest set to v${version}`);
     });
