@@ -102,3 +102,152 @@ test("the stored preference and the system's each switch motion off", async ({ m
   await pc.start();
   expect(await moves()).toBe(false);
 });
+
+const palette = [
+  "canvas",
+  "surface",
+  "raised",
+  "line",
+  "ink",
+  "muted",
+  "accent",
+  "accent-ink",
+  "danger",
+  "success",
+  "hero-glow",
+  "cta",
+  "cta-ink",
+  "rail",
+  "shadow",
+  "sheen",
+].map((name) => `--ol-${name}`);
+const themes = ["ink", "quartz", "paper", "stone", "steel"];
+
+/** The palette and the typefaces in force under these attributes of the root; null removes one. */
+function tokensUnder(pc: Pc, attributes: Record<string, string | null>) {
+  return pc.page.evaluate(
+    ({ attributes, names }) => {
+      const root = document.documentElement;
+      for (const [name, value] of Object.entries(attributes)) {
+        if (value === null) root.removeAttribute(name);
+        else root.setAttribute(name, value);
+      }
+      const style = getComputedStyle(root);
+      return Object.fromEntries(names.map((name) => [name, style.getPropertyValue(name)]));
+    },
+    { attributes, names: [...palette, "--font-display", "--font-body"] },
+  );
+}
+
+test("the themes and skins each set what they are meant to, and no more", async ({ pc }) => {
+  const under = (shell: string | null, skin: string | null = null) =>
+    tokensUnder(pc, { "data-shell": shell, "data-skin": skin });
+  const ink = await under("ink");
+  expect(await under(null)).toEqual(ink);
+  expect(await under("neon")).toEqual(ink);
+  expect(await under("ink", "orlint")).toEqual(ink);
+
+  const byTheme = await Promise.all(themes.map((theme) => under(theme)));
+  expect(new Set(byTheme.map((tokens) => tokens["--ol-canvas"])).size).toBe(themes.length);
+  for (const tokens of byTheme) {
+    expect(tokens).toMatchObject({
+      "--ol-danger": ink["--ol-danger"],
+      "--ol-success": ink["--ol-success"],
+      "--font-display": '"Sora", sans-serif',
+      "--font-body": '"Figtree", sans-serif',
+    });
+  }
+
+  const paper = await under("paper");
+  const slateOnPaper = await under("paper", "slate");
+  const retuned = ["--ol-accent", "--ol-accent-ink", "--ol-hero-glow", "--ol-cta", "--ol-cta-ink"];
+  for (const name of palette) {
+    if (retuned.includes(name)) expect(slateOnPaper[name], name).not.toEqual(paper[name]);
+    else expect(slateOnPaper[name], name).toEqual(paper[name]);
+  }
+
+  for (const skin of ["mint", "amber"]) {
+    const worn = await Promise.all(themes.map((theme) => under(theme, skin)));
+    for (const tokens of worn) expect(tokens).toEqual(worn[0]);
+  }
+  expect(await under("steel", "mint")).toMatchObject({
+    "--font-display": '"Red Hat Display", sans-serif',
+    "--font-body": '"Red Hat Text", sans-serif',
+  });
+  expect((await under("ink", "amber"))["--ol-danger"]).toBe("#ff6b5a");
+});
+
+test("a running product's button has white text in every theme and skin", async ({ pc }) => {
+  await pc.page.evaluate(() => {
+    const button = document.createElement("button");
+    button.className = "btn-primary btn-close-app";
+    button.textContent = "Close";
+    document.body.append(button);
+  });
+  for (const shell of themes) {
+    for (const skin of ["orlint", "mint", "amber", "slate"]) {
+      await tokensUnder(pc, { "data-shell": shell, "data-skin": skin });
+      expect(await styleOf(pc, ".btn-close-app", "color"), `${shell} ${skin}`).toBe(
+        "rgb(255, 255, 255)",
+      );
+    }
+  }
+});
+
+test("one breakpoint, at 1024 pixels, stacks the columns and shrinks the title", async ({
+  member: pc,
+}) => {
+  const columns = async () =>
+    (await styleOf(pc, ".home-grid", "grid-template-columns")).split(" ").length;
+  for (const [width, count, title] of [
+    [1100, 2, "44px"],
+    [1025, 2, "44px"],
+    [1024, 1, "33.6px"],
+    [1000, 1, "33.6px"],
+  ] as const) {
+    await pc.page.setViewportSize({ width, height: 800 });
+    expect(await columns(), `${width}`).toBe(count);
+    expect(await styleOf(pc, ".home-view .brand-title", "font-size"), `${width}`).toBe(title);
+  }
+});
+
+test("the rail marks the view on show, under the pointer too, and keyboard focus is ringed", async ({
+  member: pc,
+}) => {
+  const home = pc.page.locator(".rail-btn[data-active=true]");
+  const plain = await styleOf(pc, ".rail-btn[data-active=false]", "background-image");
+  await home.hover();
+  const selected = await styleOf(pc, ".rail-btn[data-active=true]", "background-image");
+  expect(selected).toMatch(/^linear-gradient/);
+  expect(selected).not.toEqual(plain);
+
+  const [button, bar] = await home.evaluate((element) => [
+    element.getBoundingClientRect().toJSON(),
+    (() => {
+      const style = getComputedStyle(element, "::before");
+      return { width: style.width, height: style.height, left: style.left, top: style.top };
+    })(),
+  ]);
+  expect(bar).toMatchObject({ width: "3px", height: "22px", left: "-10px" });
+  expect(Number.parseFloat(bar.top) + 11).toBeCloseTo(button.height / 2 - 1, 0);
+
+  await pc.page.keyboard.press("Tab");
+  const focused = pc.page.locator(":focus-visible");
+  expect(
+    await focused.evaluate((element) => {
+      const style = getComputedStyle(element);
+      const accent = getComputedStyle(document.documentElement).getPropertyValue("--ol-accent");
+      const probe = document.createElement("i");
+      probe.style.color = accent;
+      document.body.append(probe);
+      const colour = getComputedStyle(probe).color;
+      probe.remove();
+      return [
+        style.outlineStyle,
+        style.outlineWidth,
+        style.outlineOffset,
+        style.outlineColor === colour,
+      ];
+    }),
+  ).toEqual(["solid", "2px", "2px", true]);
+});

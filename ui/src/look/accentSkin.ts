@@ -26,7 +26,7 @@ function customSkin(colour: string): Record<(typeof accentSkinProperties)[number
 /** The text colour that reads on a fill of this colour, by its WCAG 2 relative luminance. */
 export function contrastInk(colour: string): string {
   const digits = expandHexAccent(colour).slice(1);
-  if (digits.length !== 6) return "#ffffff";
+  if (!/^[\da-f]{6}$/.test(digits)) return "#ffffff";
   const linear = (at: number) => {
     const channel = Number.parseInt(digits.slice(at, at + 2), 16) / 255;
     return channel <= 0.03928 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;

@@ -5,7 +5,7 @@ import { contrastInk } from "./accentSkin.ts";
 test.for([
   ["#14120f", ["#ffffff", "#f5a623", "#b3b3b3", " #ABC "]],
   ["#f7f4ef", ["#000000", "#70b59b", "#677c98", "#b2b2b2"]],
-  ["#ffffff", ["#abcd", "mint", ""]],
+  ["#ffffff", ["#abcd", "#gggggg", "mint", ""]],
 ] as const)("%s is the ink on %j", ([ink, colours]) => {
   for (const colour of colours) expect(contrastInk(colour), colour).toBe(ink);
 });
