@@ -17,7 +17,8 @@ class JsonReader {
  public:
   /// Reads a whole text. Its failures end with their position.
   explicit JsonReader(std::string_view text);
-  /// Reads a value that was parsed before. Its failures carry no position.
+  /// Reads a value that was parsed before, as the arguments of a call are: its failures carry no
+  /// position, and a key given twice in one of its objects keeps its later value.
   explicit JsonReader(const Json& value);
 
   /// On failure, `value` holds what was read before the fault.
@@ -83,7 +84,12 @@ class JsonReader {
     kLayout.for_each([&]<class Value>(const Field<T, Value>& field, std::size_t position) {
       slots[position] = {
           field.key, field.has_default, kIsOptional<Value>, &(record.*field.member),
-          [](JsonReader& reader, void* value) { return reader.read(*static_cast<Value*>(value)); }};
+          [](JsonReader& reader, void* value) {
+            // A key given again starts its field afresh.
+            auto& field_value = *static_cast<Value*>(value);
+            field_value = Value{};
+            return reader.read(field_value);
+          }};
     });
     return read_record("struct " + std::string(kLayout.name), slots);
   }
