@@ -77,19 +77,21 @@ class JsonReader {
     bool met = false;
   };
 
+  /// Reads a field afresh, so that a key given again replaces what came before.
+  template <class Value>
+  static Result<void> read_field(JsonReader& reader, void* value) {
+    auto& field_value = *static_cast<Value*>(value);
+    field_value = Value{};
+    return reader.read(field_value);
+  }
+
   template <Record T>
   Result<void> read(T& record) {
     constexpr auto kLayout = T::layout();
     std::array<Slot, kLayout.kSize> slots;
     kLayout.for_each([&]<class Value>(const Field<T, Value>& field, std::size_t position) {
-      slots[position] = {
-          field.key, field.has_default, kIsOptional<Value>, &(record.*field.member),
-          [](JsonReader& reader, void* value) {
-            // A key given again starts its field afresh.
-            auto& field_value = *static_cast<Value*>(value);
-            field_value = Value{};
-            return reader.read(field_value);
-          }};
+      slots[position] = {field.key, field.has_default, kIsOptional<Value>, &(record.*field.member),
+                         read_field<Value>};
     });
     return read_record("struct " + std::string(kLayout.name), slots);
   }
