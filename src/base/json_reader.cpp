@@ -73,7 +73,9 @@ Result<void> JsonReader::read_by_key(std::span<Slot> slots) {
       TRY(skip_value());
       continue;
     }
-    if (std::exchange(slot->met, true)) return fail("duplicate field `" + std::string(key) + '`');
+    if (std::exchange(slot->met, true) && text_) {
+      return fail("duplicate field `" + std::string(key) + '`');
+    }
     TRY(slot->read(*this, slot->value));
   }
   for (const auto& slot : slots) {

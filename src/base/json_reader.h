@@ -17,7 +17,8 @@ class JsonReader {
  public:
   /// Reads a whole text. Its failures end with their position.
   explicit JsonReader(std::string_view text);
-  /// Reads a value that was parsed before. Its failures carry no position.
+  /// Reads a value that was parsed before, as the arguments of a call are: its failures carry no
+  /// position, and a key given twice in one of its objects keeps its later value.
   explicit JsonReader(const Json& value);
 
   /// On failure, `value` holds what was read before the fault.
@@ -76,14 +77,21 @@ class JsonReader {
     bool met = false;
   };
 
+  /// Reads a field afresh, so that a key given again replaces what came before.
+  template <class Value>
+  static Result<void> read_field(JsonReader& reader, void* value) {
+    auto& field_value = *static_cast<Value*>(value);
+    field_value = Value{};
+    return reader.read(field_value);
+  }
+
   template <Record T>
   Result<void> read(T& record) {
     constexpr auto kLayout = T::layout();
     std::array<Slot, kLayout.kSize> slots;
     kLayout.for_each([&]<class Value>(const Field<T, Value>& field, std::size_t position) {
-      slots[position] = {
-          field.key, field.has_default, kIsOptional<Value>, &(record.*field.member),
-          [](JsonReader& reader, void* value) { return reader.read(*static_cast<Value*>(value)); }};
+      slots[position] = {field.key, field.has_default, kIsOptional<Value>, &(record.*field.member),
+                         read_field<Value>};
     });
     return read_record("struct " + std::string(kLayout.name), slots);
   }

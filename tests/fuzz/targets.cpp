@@ -85,7 +85,7 @@ Texts dispatcher_cases() {
 {"cmd":"uninstall_product","args":{"productId":"ferrymoth"}})",
       R"({"cmd":"cache_release_from_url","args":{"productId":"ferrymoth","version":"v../2","filename":"a.exe","downloadUrl":"http://a@[::2]:1/%41?b#c","sha256":"","changelogNotes":[],"setLatest":true}}
 {"cmd":"cache_release_from_url","args":{"productId":"ferrymoth","version":"2","filename":"a.exe","downloadUrl":"http://127.0.0.1.invalid/","sha256":"","changelogNotes":[],"setLatest":true}})",
-      R"({"cmd":"sync_latest_versions","args":{"updates":[{"productId":"ferrymoth","version":"+1.0"}]}}
+      R"({"cmd":"sync_latest_versions","args":{"updates":[{"productId":"x","version":"+1.0","productId":"ferrymoth"}]}}
 {"cmd":"set_latest_version","args":{"productId":"ferrymoth","version":"1"}}
 {"cmd":"upload_release","args":{"productId":"ferrymoth","version":"3","sourcePath":".\\","changelogNotes":["n"],"setLatest":true}})",
       R"({"cmd":"sync_cloud_session","args":{"email":"İ","isAdmin":true,"cloudUserId":"u","accessToken":"t","expiresAt":1}}

@@ -54,6 +54,21 @@ TEST_F(DataRoot, AnOlderCatalogGetsTheCurrentCopy) {
   EXPECT_EQ(contents(paths_.catalog), to_json(old));
 }
 
+TEST_F(DataRoot, AManifestThatDoesNotReadFailsTheListing) {
+  EXPECT_EQ(must(list_release_manifests(paths_, "ferrymoth")).size(), 0U);
+  EXPECT_FALSE(platform::path_exists(paths_.releases));
+  folder_.write(release_manifest_path(release_dir(paths_, "ferrymoth", "1.0")), "{}");
+  EXPECT_EQ(failure_of(list_release_manifests(paths_, "ferrymoth")),
+            "missing field `productId` at line 1 column 2");
+}
+
+TEST_F(DataRoot, OnlyTheCurrentUserGivesRights) {
+  const User admin{"ada@example.com", true, std::nullopt};
+  must(save_users_file(paths_, {.current_user = User{admin.email, false, std::nullopt},
+                                .sessions = {{admin.email, admin}}}));
+  EXPECT_EQ(failure_of(require_admin(paths_)), "Admin required");
+}
+
 TEST_F(DataRoot, AReaderOnAnotherThreadSeesWholeFilesAndFailsNoSave) {
   const UiPrefs prefs{std::string(200'000, 'x')};
   must(save_ui_prefs(paths_, prefs));

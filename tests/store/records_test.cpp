@@ -99,6 +99,17 @@ TEST(Records, TheFirstFaultIsNamed) {
   }
 }
 
+TEST(Records, AnArgumentTakesTheLaterOfARepeatedKey) {
+  const auto arguments = must(parse_json<Json>(
+      R"({"products":[{"id":"a","name":"n","tagline":"t","description":"d","accent":"mint",)"
+      R"("features":["x"],"id":"b","features":["y"]}]})"));
+  std::vector<CloudProductSync> products;
+  must(JsonReader(arguments.member("products").value()).read_all(products));
+  EXPECT_EQ(to_json(products),
+            R"([{"id":"b","name":"n","tagline":"t","description":"d","accent":"mint",)"
+            R"("latestVersion":null,"features":["y"],"iconUrl":null}])");
+}
+
 TEST(Records, AFaultHasItsPosition) {
   EXPECT_EQ(reread<Catalog>(""), "unexpected end of input at line 1 column 0");
   EXPECT_EQ(reread<UsersFile>("{\n  \"currentUser\": null\n}"),
