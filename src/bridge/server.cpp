@@ -116,15 +116,11 @@ class Server {
   std::deque<std::weak_ptr<Connection>> connections_;
 };
 
-std::string address(std::uint16_t port) {
-  return std::string(kBridgeHost) + ':' + std::to_string(port);
-}
-
 Result<void> serve(const AppHandle& app, const BridgeOptions& options) try {
   const auto paths = TRY(resolve_store_paths(app));
   const auto token = TRY(ensure_bridge_token(paths));
   Server server(options, std::bind_front(answer_bridge_request, paths, token));
-  bridge_log("listening on http://" + address(server.port()));
+  bridge_log("listening on http://" + bridge_address(server.port()));
   options.on_listening(server.port());
   while (!QUITTING) server.serve_for(kLongestWait);
   return {};
@@ -139,7 +135,7 @@ Result<void> serve(const AppHandle& app, const BridgeOptions& options) try {
 void run_bridge_server(const AppHandle& app, const BridgeOptions& options) {
   const auto served = serve(app, options);
   bridge_log(served ? "stopped"
-                    : "cannot serve on " + address(options.port) + ": " + served.error());
+                    : "cannot serve on " + bridge_address(options.port) + ": " + served.error());
 }
 
 Result<void> spawn_bridge_server(AppHandle app) try {

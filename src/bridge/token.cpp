@@ -26,12 +26,15 @@ Result<std::string> ensure_bridge_token(const StorePaths& paths) {
   return token;
 }
 
+std::string bridge_address(std::uint16_t port) {
+  return std::string(kBridgeHost) + ':' + std::to_string(port);
+}
+
 Result<BridgeInfo> get_bridge_info(const AppHandle& app) {
   const auto paths = TRY(open_data_root(app));
   TRY(ensure_bridge_token(paths));
-  const std::string host(kBridgeHost);
-  return BridgeInfo{.base_url = "http://" + host + ':' + std::to_string(kBridgePort),
-                    .host = host,
+  return BridgeInfo{.base_url = "http://" + bridge_address(kBridgePort),
+                    .host = std::string(kBridgeHost),
                     .port = kBridgePort,
                     .token_filename = std::string(kTokenFilename),
                     .token_header = std::string(kBridgeTokenHeader),

@@ -9,6 +9,9 @@ inline constexpr std::string_view kBridgeHost = "127.0.0.1";
 inline constexpr std::uint16_t kBridgePort = 17480;
 inline constexpr std::string_view kBridgeTokenHeader = "X-Orlint-Bridge-Token";
 
+/// "127.0.0.1:" and the port.
+std::string bridge_address(std::uint16_t port);
+
 /// The token in bridge.token. When that is missing or empty, a new one is made and stored there,
 /// readable by its owner only. Safe to call from several threads.
 Result<std::string> ensure_bridge_token(const StorePaths& paths);
