@@ -41,5 +41,14 @@ TEST_F(SelfUpdateOnLinux, AFailedDownloadLeavesNoInstallerBehind) {
   EXPECT_EQ(names_in(temp_.path()), Texts());
 }
 
+TEST_F(SelfUpdateOnLinux, AFailedRequestIsToldBeforeAFileThatCannotBeMade) {
+  setenv("TMPDIR", (temp_.path() / "missing").c_str(), 1);
+  const auto gone = server_.answer("/gone", http_response("404 Not Found", ""));
+  EXPECT_EQ(refusal("apply_launcher_update", {{"downloadUrl", gone}}),
+            "Download failed: status code 404");
+  EXPECT_THAT(refusal("apply_launcher_update", {{"downloadUrl", server_.serve("/abc", "abc")}}),
+              testing::StartsWith("Temp write failed: "));
+}
+
 }  // namespace
 }  // namespace orlint::test
