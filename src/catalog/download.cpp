@@ -32,16 +32,21 @@ bool is_gzip(const HttpHead& head) {
 }
 
 /// One request, whose body goes to `sink` only if it is the file.
-Result<HttpHead> fetch(const Url& url, Clock::time_point deadline, const ByteSink& sink) {
+Result<HttpHead> fetch(const Url& url, Clock::time_point deadline, const Download& request,
+                       const ByteSink& sink) {
   HttpHead head;
+  Result<void> file_ready;
   std::optional<GzipDecoder> gzip;
   auto outcome = platform::http_get(url, deadline, [&](const HttpHead& received) -> ByteSink {
     head = received;
     if (!carries_file(head)) return nullptr;
+    if (request.on_file) file_ready = request.on_file();
+    if (!file_ready) return nullptr;
     if (!is_gzip(head)) return sink;
     gzip.emplace();
     return [&](std::string_view piece) { return gzip->decode(piece, sink); };
   });
+  TRY(file_ready);
   if (outcome && gzip) outcome = gzip->finish();
   if (outcome) return head;
   if (carries_file(head)) return fail("Download write failed: " + outcome.error());
@@ -64,7 +69,7 @@ Result<void> download(const Download& request, const ByteSink& sink) {
     if (request.needs_safe_transport && url->scheme != "https" && !url->is_loopback) {
       return fail("A checksum is required for a download over plain HTTP");
     }
-    const auto head = TRY(fetch(*url, deadline, sink));
+    const auto head = TRY(fetch(*url, deadline, request, sink));
     if (carries_file(head)) return {};
     if (!is_redirect(head)) return request_failed("status code " + std::to_string(head.status));
     url = resolve_url(*url, head.location);

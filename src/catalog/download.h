@@ -12,6 +12,9 @@ struct Download {
   /// For a program that no checksum will vouch for: every hop must be https or stay on this
   /// machine.
   bool needs_safe_transport = false;
+  /// Called once the answer that carries the file has come, before its body. Its failure ends the
+  /// download as it stands.
+  std::function<Result<void>()> on_file;
 };
 
 /// Whether `text` begins with "https://" or "http://", in lower case.

@@ -50,11 +50,12 @@ std::string normalize_exe_path(std::string_view path) {
 }
 
 std::vector<ProcessId> ProcessSnapshot::find_processes_by_exe(const std::string& program) {
-  if (!by_name_) by_name_ = list_processes_by_name();
   std::vector<ProcessId> ids;
+  const auto as_given = normalize_exe_path(program);
+  if (as_given.empty()) return ids;
+  if (!by_name_) by_name_ = list_processes_by_name();
   const auto [first, last] = by_name_->equal_range(comparable_name(program));
   if (first == last) return ids;
-  const auto as_given = normalize_exe_path(program);
   const auto real = real_exe_path(program);
   for (const auto& [name, process] : std::ranges::subrange(first, last)) {
     const auto running = normalize_exe_path(process.program);

@@ -12,19 +12,22 @@
 namespace orlint {
 namespace {
 
-std::string name_of(const Path& path) {
-  return platform::path_text(path.filename());
+/// The file name, unless it has no text form.
+std::optional<std::string> text_name_of(const Path& path) {
+  auto name = platform::path_text(path.filename());
+  if (path.filename() != Path(name)) return std::nullopt;
+  return name;
 }
 
 /// A name without a text form could not be kept in an install record.
 bool has_program_name(const Path& path) {
-  const auto name = name_of(path);
-  return path.filename() == Path(name) && is_exe_name(name) && !is_installer_name(name) &&
-         !is_uninstaller_name(name);
+  const auto name = text_name_of(path);
+  return name && is_exe_name(*name) && !is_installer_name(*name) && !is_uninstaller_name(*name);
 }
 
+/// A folder whose name has no text form is searched.
 bool is_installer_folder(const Path& folder) {
-  const auto name = to_lower(name_of(folder));
+  const auto name = to_lower(text_name_of(folder).value_or(""));
   return name == "uninstall" || name.contains("nsis");
 }
 
@@ -48,7 +51,8 @@ struct Search {
   std::uint64_t best_score = 0;
 
   bool is_candidate(const Path& file) const {
-    return std::ranges::any_of(candidates, [name = name_of(file)](const std::string& candidate) {
+    const auto name = text_name_of(file).value_or("");
+    return std::ranges::any_of(candidates, [&](const std::string& candidate) {
       return equals_ignoring_ascii_case(candidate, name);
     });
   }

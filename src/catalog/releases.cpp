@@ -47,7 +47,7 @@ Result<StagedBuild> stage_build(const StorePaths& paths, const NewRelease& relea
                                 const std::string& file_failure) {
   const auto folder = release_dir(paths, release.product_id, release.version);
   TRY(platform::create_folders(folder));
-  return StagedBuild::create(folder / release.filename, file_failure);
+  return StagedBuild(folder / release.filename, file_failure);
 }
 
 ReleaseManifest manifest_of(const NewRelease& release, const StagedBuild& build) {

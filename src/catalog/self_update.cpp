@@ -33,7 +33,7 @@ Result<void> apply_launcher_update(const AppHandle& app, const std::string& down
 
   constexpr auto kTempFailure = "Temp write failed: ";
   const auto installer = TRY(prefixed(kTempFailure, update_installer_path()));
-  auto build = TRY(StagedBuild::create(installer, kTempFailure));
+  StagedBuild build(installer, kTempFailure);
   TRY(build.download_from(url, trim(expected_sha256.value_or("")),
                           "Downloaded installer failed checksum verification"));
   TRY(build.commit());

@@ -10,28 +10,30 @@ class StagedBuild {
  public:
   /// `file_failure` stands in front of the text of every failure to create, flush or place the
   /// file.
-  static Result<StagedBuild> create(const Path& target, const std::string& file_failure);
+  StagedBuild(Path target, std::string file_failure)
+      : target_(std::move(target)), file_failure_(std::move(file_failure)) {}
 
   Result<void> copy_from(const Path& source);
 
   /// `expected_sha256` may be empty; then the address must be https or on this machine. A build
-  /// that arrives whole but differs from it fails with `mismatch_message`.
+  /// that arrives whole but differs from it fails with `mismatch_message`. The file is made only
+  /// once the answer that carries the build has come, so that a failed request is told first.
   Result<void> download_from(const std::string& url, const std::string& expected_sha256,
                              std::string_view mismatch_message);
 
-  Result<void> commit() { return prefixed(file_failure_, file_.commit()); }
+  Result<void> commit();
 
   const std::string& sha256() const { return sha256_; }
   std::uint64_t size() const { return size_; }
 
  private:
-  StagedBuild(platform::StagedFile file, std::string file_failure)
-      : file_(std::move(file)), file_failure_(std::move(file_failure)) {}
-
+  /// Does nothing once there is a file.
+  Result<void> create_file();
   Result<void> fill(const std::function<Result<void>(const platform::ByteSink&)>& stream);
 
-  platform::StagedFile file_;
+  Path target_;
   std::string file_failure_;
+  std::optional<platform::StagedFile> file_;
   std::string sha256_;
   std::uint64_t size_ = 0;
 };

@@ -67,6 +67,19 @@ TEST_F(Downloads, FailUnlessTheWholeFileArrives) {
   for (const auto& [url, message] : cases) EXPECT_THAT(fetch(url), StartsWith(message)) << url;
 }
 
+TEST_F(Downloads, HaveTheFileMadeOnlyForTheAnswerThatCarriesIt) {
+  int made = 0;
+  const auto make = [&]() -> Result<void> {
+    ++made;
+    return {};
+  };
+  EXPECT_EQ(fetch({redirect("/moved", server_.serve("/file", "body")), 60s, false, make}), "body");
+  fetch({server_.answer("/404", http_response("404 Not Found", "gone")), 60s, false, make});
+  EXPECT_EQ(made, 1);
+  const auto refuse = [] { return Result<void>(fail("no room")); };
+  EXPECT_EQ(fetch({server_.serve("/file", "body"), 60s, false, refuse}), "no room");
+}
+
 TEST_F(Downloads, PassOnWhatTheirSinkThrowsWithoutLeaking) {
   const auto sink = [](std::string_view) -> Result<void> { throw std::bad_alloc(); };
   EXPECT_THROW(ignore_failure(download({server_.serve("/", "body"), 60s}, sink)), std::bad_alloc);
