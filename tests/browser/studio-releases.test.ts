@@ -1,4 +1,5 @@
-import { dirname } from "node:path";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import type { Route } from "playwright-core";
 import { expect } from "vitest";
 import type { ProductStatus } from "../../ui/src/native/types.ts";
@@ -104,6 +105,10 @@ test("a refused upload keeps the form; a first one publishes the product with it
 test("the desk shows the selected product, whichever list answers last", async ({ admin: pc }) => {
   const ferrymothsList = (url: URL) => url.searchParams.get("product_id") === "eq.ferrymoth";
   const held: Route[] = [];
+  // A damaged build in the cache fails its list, which takes nothing from the cloud's.
+  const damaged = join(pc.native.dataRoot, "releases", "cindermeter", "0.0.9");
+  mkdirSync(damaged, { recursive: true });
+  writeFileSync(join(damaged, "manifest.json"), "{");
   await pc.page.route(ferrymothsList, (route) => held.push(route));
   await openSection(pc, "Release desk");
   await expect.poll(() => held.length).toBe(1);
@@ -112,8 +117,9 @@ test("the desk shows the selected product, whichever list answers last", async (
   await pc.page.getByLabel("Tagline").fill("Never saved");
 
   await pc.page.getByLabel("Product").selectOption("CinderMeter");
-  const builds = ["v0.1.0 cindermeter.exe · latest", "v0.1.0 cindermeter.exe · catalog latest"];
+  const builds = ["v0.1.0 cindermeter.exe · latest"];
   await expectBuilds(pc, builds);
+  expect(await errorLine(pc)).toEqual(["unexpected end of input at line 1 column 1"]);
   await held[0]?.continue();
   await (await held[0]?.request().response())?.finished();
 

@@ -37,10 +37,11 @@ export function useReleaseLists({ user, dataRoot, selectedProductId, setPageErro
 
   useEffect(() => {
     if (!user.isAdmin || !dataRoot) return;
-    reloadCached(selectedProductId).then(
-      () => reloadPublished(selectedProductId).catch(ignoreFailure),
-      (failure) => setPageError(failureText(failure)),
-    );
+    // A cache that cannot be read says so, and leaves the cloud's list to show what it holds.
+    reloadCached(selectedProductId)
+      .catch((failure) => setPageError(failureText(failure)))
+      .then(() => reloadPublished(selectedProductId))
+      .catch(ignoreFailure);
   }, [user.isAdmin, dataRoot, selectedProductId, reloadCached, reloadPublished, setPageError]);
 
   return { cached, reloadCached, published, reloadPublished };
