@@ -1,6 +1,7 @@
 #include "catalog/processes.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/text.h"
 
@@ -54,12 +55,14 @@ std::vector<ProcessId> ProcessSnapshot::find_processes_by_exe(const std::string&
   const auto as_given = normalize_exe_path(program);
   if (as_given.empty()) return ids;
   if (!by_name_) by_name_ = list_processes_by_name();
-  const auto [first, last] = by_name_->equal_range(comparable_name(program));
-  if (first == last) return ids;
   const auto real = real_exe_path(program);
-  for (const auto& [name, process] : std::ranges::subrange(first, last)) {
-    const auto running = normalize_exe_path(process.program);
-    if (running == as_given || running == real) ids.push_back(process.id);
+  // A link may bear another name than the file that the system names.
+  for (const auto& name : std::set{comparable_name(program), comparable_name(real)}) {
+    const auto [first, last] = by_name_->equal_range(name);
+    for (const auto& [_, process] : std::ranges::subrange(first, last)) {
+      const auto running = normalize_exe_path(process.program);
+      if (running == as_given || running == real) ids.push_back(process.id);
+    }
   }
   return ids;
 }

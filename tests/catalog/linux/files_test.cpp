@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "catalog/processes.h"
 #include "catalog/programs.h"
 #include "platform/process.h"
 #include "support/fixture.h"
@@ -12,6 +13,18 @@ TEST(ProgramsOnLinux, AFolderNameWithoutATextFormIsSearched) {
   const TempFolder folder;
   const auto program = folder.write("app/\xFFnsis/Tool.exe", "program");
   EXPECT_EQ(locate_installed_exe(folder.path() / "app", "x", "X"), program);
+}
+
+using ProcessesOnLinux = LauncherTest;
+
+TEST_F(ProcessesOnLinux, AreFoundAndClosedThroughALinkOfAnotherName) {
+  const auto program = folder_.write("real/Tool.exe", sample_tool());
+  const auto alias = folder_.path() / "Alias.exe";
+  std::filesystem::create_symlink(program.native(), alias.native());
+  must(start_executable(alias, false));
+  ASSERT_TRUE(eventually([&] { return ProcessSnapshot().is_product_running(alias.native()); }));
+  must(close_processes(alias.native()));
+  EXPECT_FALSE(ProcessSnapshot().is_product_running(program.native()));
 }
 
 /// With a temporary folder of its own, which the system's is not.
