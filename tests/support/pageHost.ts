@@ -94,8 +94,9 @@ export async function hostPage(page: Page, native: Headless): Promise<Desktop> {
     answer(command, JSON.parse(json)),
   );
   await page.addInitScript(installHost, assetOrigin);
-  await page.route(`${assetOrigin}*`, (route) =>
-    readLocalFile(decodeURIComponent(route.request().url().slice(assetOrigin.length))).then(
+  // As in the launcher, a query string names no other file.
+  await page.route(`${assetOrigin}**`, (route) =>
+    readLocalFile(decodeURIComponent(new URL(route.request().url()).pathname.slice(1))).then(
       (body) => route.fulfill({ body }),
       () => route.fulfill({ status: 404 }),
     ),

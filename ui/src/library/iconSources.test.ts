@@ -23,3 +23,11 @@ test.for<[Partial<Product>, dataRoot: string | null, tried: string[]]>([
   for (; src && tried.length < 10; src = nextIconSrc(product, dataRoot, src)) tried.push(src);
   expect(tried).toEqual(expected);
 });
+
+test("a new icon revision renews the local file's address, and the chain still moves on", () => {
+  const product = { id: "ferrymoth", iconPath } as Product;
+  const first = productIconSrc(product, "D:", 3);
+  expect(first).toBe("asset:D:\\product-icons\\x.png?revision=3");
+  expect(first).not.toBe(productIconSrc(product, "D:", 4));
+  expect(nextIconSrc(product, "D:", first, 3)).toBe("/products/ferrymoth.png");
+});

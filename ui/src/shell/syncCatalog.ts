@@ -1,5 +1,6 @@
 import { loadCloudProductOrder, loadPublishedProducts } from "../cloud/products.ts";
 import { listLatestCloudReleases } from "../cloud/releases.ts";
+import { changingIcons } from "../library/iconRevision.ts";
 import { cacheCloudRelease } from "../library/installLatestBuild.ts";
 import { commands } from "../native/commands.ts";
 import { ignoreFailure } from "../native/failure.ts";
@@ -16,7 +17,7 @@ const syncOrder: SyncStep = async (keep) => {
 const syncPublishedProducts: SyncStep = async (keep) => {
   const products = await loadPublishedProducts();
   if (!products?.length) return;
-  keep(await commands.syncCloudProducts(products));
+  keep(await changingIcons(commands.syncCloudProducts(products)));
   keep(await commands.applyProductOrder(products.map(({ id }) => id)));
 };
 

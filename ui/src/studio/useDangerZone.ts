@@ -1,3 +1,4 @@
+import { changingIcons } from "../library/iconRevision.ts";
 import { commands } from "../native/commands.ts";
 import type { Page } from "../settings/useSettingsPage.ts";
 import type { ReleaseLists } from "./useReleaseLists.ts";
@@ -9,7 +10,7 @@ export function useDangerZone(page: Page, { reloadCached }: ReleaseLists) {
   const reset = () =>
     page.run(
       async () => {
-        await commands.resetLocalData();
+        await changingIcons(commands.resetLocalData());
         await page.onRefreshAll();
         await reloadCached(page.selectedProductId);
         page.onToast("Local data reset");

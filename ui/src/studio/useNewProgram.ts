@@ -5,6 +5,7 @@ import {
   saveCloudProduct,
   uploadCloudIconFile,
 } from "../cloud/products.ts";
+import { changingIcons } from "../library/iconRevision.ts";
 import { commands } from "../native/commands.ts";
 import { useForm } from "../settings/useForm.ts";
 import type { Page } from "../settings/useSettingsPage.ts";
@@ -51,7 +52,9 @@ export function useNewProgram(page: Page) {
       if (id === LAUNCHER_PRODUCT_ID) throw new Error("That id is reserved");
       const { tagline, description, accent, icon } = form;
       const typed = { id, name, tagline, description, accent };
-      page.onCatalogChange(await commands.createProduct({ ...typed, iconSourcePath: icon }));
+      page.onCatalogChange(
+        await changingIcons(commands.createProduct({ ...typed, iconSourcePath: icon })),
+      );
       if (isCloudLinked()) {
         const published = tagline.trim()
           ? typed

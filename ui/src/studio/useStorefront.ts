@@ -6,6 +6,7 @@ import {
   uploadCloudIcon,
   uploadCloudIconFile,
 } from "../cloud/products.ts";
+import { changingIcons } from "../library/iconRevision.ts";
 import { commands } from "../native/commands.ts";
 import type { Product } from "../native/types.ts";
 import { useForm } from "../settings/useForm.ts";
@@ -41,7 +42,7 @@ export function useStorefront(page: Page) {
     const path = await pickImage("Icon");
     if (!path) return;
     await page.run(async () => {
-      page.onCatalogChange(await commands.setProductIcon(product.id, path));
+      page.onCatalogChange(await changingIcons(commands.setProductIcon(product.id, path)));
       if (isCloudLinked()) await uploadCloudIconFile(product.id, path, product);
       const reach = isCloudLinked() ? "synced to all PCs" : "this PC only";
       page.onToast(`Icon updated for ${product.name} (${reach})`);
