@@ -77,3 +77,31 @@ test("without the cloud, a start signs the native side out and a sign-in says wh
     "Cannot reach Orlint cloud. Check your connection and try again.",
   );
 });
+
+test("signed out on a product page, the sign-in screens wear the launcher's own look", async ({
+  member: pc,
+  cloud,
+}) => {
+  const look = () =>
+    pc.page.evaluate(() => ({
+      skin: document.documentElement.dataset.skin,
+      accent: getComputedStyle(document.documentElement).getPropertyValue("--ol-accent"),
+      typeface: getComputedStyle(document.body).fontFamily,
+    }));
+  const launchers = await look();
+  await pc.go("FerryMoth");
+  expect(await look()).not.toEqual(launchers);
+
+  await pc.button("Sign out").click();
+  await pc.button("Sign in").waitFor();
+  expect(await look()).toEqual(launchers);
+  await pc.button("Need an account? Sign up").click();
+  expect(await look()).toEqual(launchers);
+  // The stored view is still the product page.
+  await pc.start();
+  expect(await look()).toEqual(launchers);
+
+  await pc.signIn(cloud.member);
+  await pc.page.getByRole("heading", { level: 1, name: "FerryMoth" }).waitFor();
+  expect(await look()).toMatchObject({ skin: "mint" });
+});

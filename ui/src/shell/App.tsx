@@ -19,7 +19,7 @@ export function App() {
   const theme = useShellTheme();
   const data = useLauncherData(showToast);
   const { user, catalog, statuses, dataRoot, refreshStatuses } = data;
-  const navigation = useNavigation(catalog);
+  const navigation = useNavigation(catalog, user !== null);
   const update = useLauncherUpdate(showToast);
   const actions = useProductActions({
     onCatalogChange: data.setCatalog,

@@ -22,14 +22,17 @@ function repairedView(view: string, catalog: Catalog): string {
 
 export type Navigation = ReturnType<typeof useNavigation>;
 
-/** The view on show ("home", "settings" or a product id), remembered between runs, and its skin. */
-export function useNavigation(catalog: Catalog | null) {
+/**
+ * The view on show ("home", "settings" or a product id), remembered between runs, and its skin. The
+ * screens outside the shell, such as the sign-in, wear the launcher's own look, whatever the view.
+ */
+export function useNavigation(catalog: Catalog | null, inShell: boolean) {
   // Null until the first repair, so that the stored view is read before anything overwrites it.
   const [chosenView, setView] = useState<string | null>(null);
   const [productTab, setProductTab] = useState<ProductTab>("overview");
   const view = chosenView ?? "home";
   const product = productOfView(view, catalog);
-  const accent = product && (product.accent || "slate");
+  const accent = inShell && product && (product.accent || "slate");
 
   useEffect(() => {
     if (chosenView) localStorage.setItem(viewKey, chosenView);
