@@ -1,6 +1,7 @@
 import { join } from "node:path";
 import { expect } from "vitest";
 import { type Pc, test } from "../support/browser.ts";
+import { openSection } from "../support/settings.ts";
 
 function styleOf(pc: Pc, selector: string, property: string) {
   return pc.page
@@ -58,7 +59,7 @@ test("an icon comes from the data root, and gives way to the app mark when it is
       .locator("img")
       .evaluate((image: HTMLImageElement) => image.naturalWidth > 0 && image.currentSrc);
 
-  await expect.poll(shown("pictured")).toMatch(/product-icons%5Cpictured\.png$/);
+  await expect.poll(shown("pictured")).toMatch(/product-icons%5Cpictured\.png(\?revision=\d+)?$/);
   await expect.poll(shown("garbled")).toMatch(/\/orlint\.png$/);
 });
 
@@ -88,6 +89,40 @@ test("in the smallest window, everything of a long catalog is within reach", asy
   const panel = await pc.page.getByRole("tabpanel").boundingBox();
   expect(panel?.height).toBeGreaterThan(200);
   expect(panel?.y).toBeLessThan(400);
+});
+
+/** The space between the bottom of the first element and the top of the second. */
+function spaceBetween(pc: Pc, above: string, below: string) {
+  return pc.page.evaluate(
+    ({ above, below }) => {
+      const box = (selector: string) => document.querySelector(selector)?.getBoundingClientRect();
+      return (box(below)?.top ?? Number.NaN) - (box(above)?.bottom ?? Number.NaN);
+    },
+    { above, below },
+  );
+}
+
+test("Home's header and the settings blocks keep their rules' spacing, in the smallest window too", async ({
+  member: pc,
+}) => {
+  for (const [width, height] of [
+    [1360, 860],
+    [960, 640],
+  ] as const) {
+    await pc.page.setViewportSize({ width, height });
+    await pc.go("Home");
+    expect(await spaceBetween(pc, ".home-stage > .top-bar", ".home-view"), `${width}`).toBeCloseTo(
+      24,
+    );
+
+    await openSection(pc, "Account");
+    const block = ".settings-split > .settings-block";
+    const subhead = `${block} > .settings-subhead:first-child`;
+    expect(await styleOf(pc, subhead, "margin-top"), `${width}`).toBe("12px");
+    expect(await spaceBetween(pc, `${block} > .field`, `${block} > .settings-actions`)).toBeCloseTo(
+      32,
+    );
+  }
 });
 
 test("the stored preference and the system's each switch motion off", async ({ member: pc }) => {
