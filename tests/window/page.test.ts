@@ -192,6 +192,28 @@ test("the page reads the data root's files, and others once they are picked", as
   expect(await canShow(page, other)).toBe(true);
 });
 
+test("an asset address with a query string loads the file under it as it is now", async ({
+  user,
+  driven: { page },
+}) => {
+  const icons = join(import.meta.dirname, "../../packaging/icons");
+  const path = put(join(user.dataRoot, "product-icons/x.png"), icon);
+  const widthShown = (revision: number) =>
+    page.evaluate(
+      async (path, revision) => {
+        const image = new Image();
+        image.src = `${window.orlintHost.assetUrl(path)}?revision=${revision}`;
+        await image.decode();
+        return image.naturalWidth;
+      },
+      path,
+      revision,
+    );
+  expect(await widthShown(1)).toBe(32);
+  put(path, readFileSync(join(icons, "128x128.png")));
+  expect(await widthShown(2)).toBe(128);
+});
+
 test("alert and confirm are native dialogs that hold the page, but not the tray", async ({
   screen,
   driven: { launcher, page },
