@@ -19,6 +19,8 @@ export default defineConfig({
   root: import.meta.dirname,
   envDir: repository,
   plugins: [woff2Only, react(), tailwindcss()],
+  // A development build of the launcher shows the page from here, and trusts this origin alone.
+  server: { host: "127.0.0.1", port: 5173, strictPort: true },
   build: {
     outDir: resolve(repository, "build/ui"),
     emptyOutDir: true,

@@ -8,4 +8,8 @@ std::string_view front_end_assets() {
   return embedded::asset_table();
 }
 
+std::string_view front_end_server() {
+  return ORLINT_DEV_SERVER;
+}
+
 }  // namespace orlint

@@ -8,4 +8,8 @@ namespace orlint {
 /// definition, which takes the page that a test has built.
 std::string_view front_end_assets();
 
+/// In a development build, the origin of the front end's development server, whose page the window
+/// shows in place of the built one; empty in every other build.
+std::string_view front_end_server();
+
 }  // namespace orlint

@@ -62,6 +62,9 @@ struct AppContext {
   AppConfig config;
   Permissions permissions;
   AssetTable assets;
+  /// In a development build, the origin of the server whose page the window shows in place of
+  /// `assets`, and which is granted what that page would be; empty in every other build.
+  std::string page_server;
 };
 
 /// Fails only in a damaged program. `asset_table` is as `AssetTable::read` takes it.

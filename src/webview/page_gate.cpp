@@ -25,6 +25,11 @@ ResourceResponse not_found(std::string why) {
   return {404, "Not Found", "text/plain", {}, std::move(why)};
 }
 
+PageAccess serving_page_from(const std::string& server, PageAccess access) {
+  if (!server.empty()) access.page_origin = server;
+  return access;
+}
+
 Result<void> require_readable(const Path& file) {
   auto opened = TRY(platform::File::open(file));
   char first = 0;
@@ -44,7 +49,7 @@ ResourceResponse file_response(const std::optional<Path>& file) {
 
 PageGate::PageGate(const AppContext& context, const ScopeFolders& folders, PageAccess access)
     : context_(context),
-      access_(std::move(access)),
+      access_(serving_page_from(context.page_server, std::move(access))),
       asset_route_('/' + access_.key + "/asset/"),
       file_route_('/' + access_.key + "/file/"),
       asset_scope_(context.config.asset_scope, folders),

@@ -7,7 +7,9 @@
 namespace orlint::webview {
 
 struct PageAccess {
-  std::string page_origin;   ///< Serves the asset table: the application's own origin.
+  /// Serves the asset table: the application's own origin. A development server that the context
+  /// names takes its place.
+  std::string page_origin;
   std::string asset_origin;  ///< Serves local files: the asset protocol.
   /// A secret of this run that only documents of the page origin can use. Neither web view says
   /// which frame a request comes from, nor does WebKit for a message, so both must carry it.

@@ -130,10 +130,13 @@ export class DesktopUser {
   }
 
   /** Starts the automated launcher on the page in an asset table, and takes control of the page. */
-  async startDriven(assetTable: string): Promise<{ launcher: Launcher; page: DrivenPage }> {
+  async startDriven(
+    assetTable: string,
+    env: NodeJS.ProcessEnv = {},
+  ): Promise<{ launcher: Launcher; page: DrivenPage }> {
     const port = await freePort();
-    const env = { ORLINT_ASSET_TABLE: assetTable, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${port}` };
-    const launcher = this.start([], env, "orlint-launcher-automated");
+    const driven = { ORLINT_ASSET_TABLE: assetTable, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${port}` };
+    const launcher = this.start([], { ...driven, ...env }, "orlint-launcher-automated");
     await launcher.window();
     const page = await drivePage(port);
     this.#cleanUps.push(page.stop);

@@ -11,6 +11,7 @@ namespace {
 using namespace webview;
 using platform::path_text;
 using testing::Contains;
+using testing::HasSubstr;
 using testing::Pair;
 
 const std::string kPage = "http://app.localhost";
@@ -83,6 +84,30 @@ TEST_F(PageGateTest, ListensToItsOwnOriginOnly) {
   EXPECT_EQ(load(icon, "/asset/").status, 403);
   EXPECT_EQ(load(icon, "/KEZ/file/").status, 403);
   EXPECT_THAT(load(icon).headers, Contains(Pair("Access-Control-Allow-Origin", kPage)));
+}
+
+TEST_F(PageGateTest, GivesADevelopmentServerWhatTheOwnPageHasOnlyInABuildThatNamesIt) {
+  const std::string server = "http://127.0.0.1:5173";
+  const auto icon = folder_.write("data/icon.png", "pixels");
+  EXPECT_EQ(context_.page_server, "");
+  EXPECT_FALSE(gate_.is_own(server + "/index.html"));
+  EXPECT_FALSE(gate_.admit_message(server + "/index.html", "KEY{}"));
+
+  context_.page_server = server;  // As a development build passes it on.
+  const PageGate dev(context_, {{"$APPDATA", root_}}, {kPage, kAssets, "KEY"});
+  EXPECT_EQ(dev.start_url(), server + "/index.html");
+  EXPECT_THAT(dev.start_script("channel"), HasSubstr(R"("origin":")" + server + '"'));
+  EXPECT_EQ(dev.admit_message(server + "/index.html", "KEY{}"), "{}");
+  EXPECT_FALSE(dev.admit_message(server + "/index.html", "{}"));
+  const auto file = dev.respond(must(dev.file_url(path_text(icon))));
+  EXPECT_EQ(file.status, 200);
+  EXPECT_THAT(file.headers, Contains(Pair("Access-Control-Allow-Origin", server)));
+  for (const auto& url : Texts{kPage + "/index.html", "http://127.0.0.1:5174/", "http://127.0.0.1/",
+                               "http://localhost:5173/", "https://127.0.0.1:5173/"}) {
+    EXPECT_FALSE(dev.is_own(url)) << url;
+    EXPECT_FALSE(dev.admit_message(url, "KEY{}")) << url;
+  }
+  EXPECT_EQ(dev.respond(kPage + "/index.html").status, 403);
 }
 
 TEST_F(PageGateTest, ChecksWhereAPathLeads) {

@@ -11,4 +11,11 @@ std::string_view front_end_assets() {
   return table;
 }
 
+/// As a development build has it compiled in, so that a test can show a development server's page
+/// without a build of its own.
+std::string_view front_end_server() {
+  static const auto server = platform::environment_value("ORLINT_DEV_SERVER").value_or("");
+  return server;
+}
+
 }  // namespace orlint
