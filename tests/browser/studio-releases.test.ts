@@ -209,7 +209,7 @@ test("a reset wipes this PC and leaves its administrator signed in with the clou
 test.for([
   ["Release desk", "cindermeter"],
   ["Site launcher", "orlint-launcher"],
-])(
+] as const)(
   "a latest build deleted on the %s when the builds left cannot be read says none is the latest",
   async ([section, productId], { admin: pc, cloud }) => {
     for (const version of ["9.8.0", "9.9.0"]) {
