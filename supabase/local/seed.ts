@@ -1,4 +1,7 @@
-/** What a new local cloud starts with: two accounts, and the built-in products with a build each. */
+/**
+ * What a new local cloud starts with: two accounts with their friends profiles, and the built-in
+ * products with a build each.
+ */
 import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { existsSync, readFileSync } from "node:fs";
@@ -33,6 +36,10 @@ export async function seed(cloud: CloudInfo, database: PGlite): Promise<void> {
   await database.query("update public.profiles set is_admin = true where email = $1", [
     cloud.admin.email,
   ]);
+  // The friends service gives each account its friends profile; here the seed stands in for it.
+  await database.query(
+    "insert into public.roamnest_profiles (user_id, display_name) select id, display_name from public.profiles",
+  );
 
   for (const { id, name, tagline, description, accent, features, changelog } of catalog.products) {
     await admin

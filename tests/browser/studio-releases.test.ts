@@ -205,3 +205,37 @@ test("a reset wipes this PC and leaves its administrator signed in with the clou
   await openSection(pc, "Release desk");
   expect(await row(pc, "local.exe").count()).toBe(0);
 });
+
+test.for([
+  ["Release desk", "cindermeter"],
+  ["Site launcher", "orlint-launcher"],
+] as const)(
+  "a latest build deleted on the %s when the builds left cannot be read says none is the latest",
+  async ([section, productId], { admin: pc, cloud }) => {
+    for (const version of ["9.8.0", "9.9.0"]) {
+      await publishAsAdmin(cloud, { productId, version, bytes: Buffer.from(version) });
+    }
+    await openSection(pc, section);
+    if (section === "Release desk") await pc.page.getByLabel("Product").selectOption(productId);
+    await row(pc, "v9.9.0").waitFor();
+    const readsHeir = (url: URL) =>
+      url.pathname === "/rest/v1/releases" &&
+      url.searchParams.get("select") === "id" &&
+      url.searchParams.get("limit") === "1";
+    await pc.page.route(readsHeir, (route) => route.abort());
+
+    await rowButton(pc, "v9.9.0", "Delete").click();
+    await expectError(
+      pc,
+      expect.stringMatching(
+        /^Deleted the build, but no build is the latest now — choose one with Make latest \(.+\)$/,
+      ),
+    );
+    const cloudRows = () => pc.page.locator(".release-row", { hasText: `${productId}.exe` });
+    await expect
+      .poll(() => cloudRows().allInnerTexts())
+      .not.toContainEqual(expect.stringContaining("v9.9.0"));
+    expect(await listedBuilds(pc)).not.toContainEqual(expect.stringMatching(/ · latest$/));
+    expect(await pc.page.locator(".toast", { hasText: "Deleted" }).count()).toBe(0);
+  },
+);

@@ -147,3 +147,66 @@ test.each(["auth/v1/token", "rest/v1/products", "storage/v1/object/releases/x"])
     expect(refusal.headers.get("Access-Control-Allow-Origin")).toBe("*");
   },
 );
+
+test.each([
+  ["profiles", "id"],
+  ["roamnest_profiles", "user_id"],
+])("a display name in %s is none or 2 to 32 characters, whoever writes it", async (table, key) => {
+  const rename = (display_name: string | null) =>
+    member.from(table).update({ display_name }).eq(key, memberId).select("display_name");
+  for (const name of ["", "x", "a".repeat(33), "🦊".repeat(33)]) {
+    expect((await rename(name)).error?.message).toMatch(/violates check constraint/);
+  }
+  for (const name of [null, "Mo", "🦊".repeat(32)]) {
+    expect((await rename(name).throwOnError()).data).toEqual([{ display_name: name }]);
+  }
+  await rename("Member").throwOnError();
+});
+
+test.each([
+  ["x", null],
+  ["n".repeat(40), "n".repeat(32)],
+])("signing up as %j gives the display name %j", async (given, kept) => {
+  const client = connect(cloud);
+  const account = { email: `${given.length}@example.com`, password: "secret1" };
+  await client.auth.signUp({ ...account, options: { data: { display_name: given } } });
+  expect(await rowsOf(client, "profiles")).toMatchObject([{ display_name: kept }]);
+});
+
+/** The largest row that the feedback form sends. */
+const formsLargest = {
+  category: "other",
+  name: "🦊".repeat(100),
+  email: `${"e".repeat(308)}@example.com`,
+  message: "m".repeat(8000),
+  launcher_version: "9".repeat(64),
+  product_focus: "p".repeat(64),
+};
+
+describe.each([
+  ["a member", member],
+  ["a visitor", visitor],
+])("feedback from %s", (_who, client) => {
+  test("is taken at the largest that the form sends", async () => {
+    const sent = async () =>
+      (await rowsOf(admin, "feedback")).filter((row) =>
+        Object.entries(formsLargest).every(([column, value]) => row[column] === value),
+      );
+    const before = (await sent()).length;
+    await client.from("feedback").insert(formsLargest).throwOnError();
+    expect(await sent()).toHaveLength(before + 1);
+  });
+
+  test.each([
+    ["category", "praise"],
+    ["name", "n".repeat(101)],
+    ["email", "e".repeat(321)],
+    ["launcher_version", "9".repeat(65)],
+    ["product_focus", "p".repeat(65)],
+  ])("is refused with a %s of %j", async (column, value) => {
+    const before = await rowsOf(admin, "feedback");
+    const { error } = await client.from("feedback").insert({ ...formsLargest, [column]: value });
+    expect(error?.message).toMatch(/violates check constraint/);
+    expect(await rowsOf(admin, "feedback")).toEqual(before);
+  });
+});

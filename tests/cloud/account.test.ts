@@ -1,4 +1,5 @@
 import { expect, test } from "vitest";
+import { signIn } from "../support/cloud.ts";
 import { answerRequests, failRequests, openPage, rowsOf, setUpCloud } from "./layer.ts";
 
 const { cloud, admin } = await setUpCloud();
@@ -25,6 +26,18 @@ test("a new account signs up, is renamed, signs out and signs in again", async (
   await page.cloudSignIn(" ada@example.com", "secret1");
   expect(await page.loadCloudProfile()).toEqual({ ...renamed, display_name: "Countess" });
   expect((await page.getCloudSession())?.expires_at).toBeGreaterThan(Date.now() / 1000);
+});
+
+test("a name is measured in characters as the cloud counts them, not in UTF-16 units", async () => {
+  const page = await openPage(cloud, cloud.member);
+  const friends = await signIn(cloud, cloud.member);
+  for (const name of ["🦊".repeat(17), "🦊".repeat(32)]) {
+    expect((await page.updateDisplayName(name)).display_name).toBe(name);
+    expect(await rowsOf(friends, "roamnest_profiles")).toMatchObject([{ display_name: name }]);
+  }
+  await expect(page.updateDisplayName("🦊".repeat(33))).rejects.toThrow(
+    "Display name must be 32 characters or fewer",
+  );
 });
 
 test("refusals come in the page's words when it can tell, else in the backend's", async () => {
@@ -93,6 +106,12 @@ test("feedback is stored under the account that sent it, or under none", async (
   await expect(member.sendFeedback({ message: "x".repeat(8001) })).rejects.toThrow(
     "Message is too long (8000 character max)",
   );
+  await expect(member.sendFeedback({ message: "Hello", name: "🦊".repeat(101) })).rejects.toThrow(
+    "Name is too long (100 character max)",
+  );
+  await expect(
+    member.sendFeedback({ message: "Hello", email: `${"e".repeat(309)}@example.com` }),
+  ).rejects.toThrow("Reply email is too long (320 character max)");
 
   expect(await rowsOf(admin, "feedback")).toMatchObject([
     {

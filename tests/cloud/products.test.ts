@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { download, openPage, rowsOf, setUpCloud } from "./layer.ts";
+import { answerRequests, download, openPage, rowsOf, setUpCloud } from "./layer.ts";
 
 const { cloud, admin, localFile } = await setUpCloud();
 const studio = await openPage(cloud, cloud.admin);
@@ -96,6 +96,22 @@ test("deleting a product takes its releases, builds and icons, and nobody else's
   expect(await member.listCloudReleases("saw")).toEqual([]);
   expect(await Promise.all(files.map(download))).toEqual([null, null]);
   expect(await Promise.all(neighbours.map(download))).toEqual(["b", "icon"]);
+});
+
+test("a product whose builds cannot be found is not deleted", async () => {
+  const build = (await publishBuild("drill")).publicUrl;
+  const readsBuilds = (method: string, url: string) =>
+    method === "GET" && new URL(url).searchParams.get("select") === "storage_path";
+  {
+    // A refusal without a message of its own, so that the routine's text is the one shown.
+    using _failing = answerRequests(readsBuilds, async () => Response.json({}, { status: 503 }));
+    await expect(studio.deleteCloudProduct("drill")).rejects.toThrow(
+      "Could not load the product's releases",
+    );
+  }
+  expect(await member.loadCloudProductOrder()).toContain("drill");
+  expect((await member.listCloudReleases("drill")).map(({ version }) => version)).toEqual(["1"]);
+  expect(await download(build)).toBe("b");
 });
 
 test.each([" Orlint-Launcher ", " "])("the product %j cannot be deleted", async (id) => {

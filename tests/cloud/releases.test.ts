@@ -115,6 +115,37 @@ test("deleting the latest release passes its mark to the most recent upload left
   expect(await member.getLatestCloudRelease("deleted")).toBeNull();
 });
 
+/** The read of the builds left after a delete, which would give one of them the latest mark. */
+const readsHeir = (method: string, url: string) => {
+  const { pathname, searchParams } = new URL(url);
+  return (
+    method === "GET" &&
+    pathname === "/rest/v1/releases" &&
+    searchParams.get("select") === "id" &&
+    searchParams.get("limit") === "1"
+  );
+};
+
+test.each([
+  ["a product's", "heirless", (id: string) => studio.deleteCloudRelease("heirless", id)],
+  ["the launcher's", "orlint-launcher", (id: string) => studio.deleteLauncherRelease(id)],
+])(
+  "%s latest deleted when the builds left cannot be read says none is the latest",
+  async (_whose, productId, deleteRelease) => {
+    await publish(productId, "0.9");
+    const latest = await publish(productId, "1.0");
+    {
+      using _failing = failRequests(readsHeir);
+      await expect(deleteRelease(latest.id)).rejects.toThrow(
+        "Deleted the build, but no build is the latest now — choose one with Make latest (TypeError: fetch failed)",
+      );
+    }
+    expect(await member.getLatestCloudRelease(productId)).toBeNull();
+    expect(await versionsOf(productId)).not.toContain("1.0");
+    expect(await download(latest.publicUrl)).toBeNull();
+  },
+);
+
 test("a release whose row could not be deleted keeps its build", async () => {
   const oldest = await publish("kept", "1");
   using _failing = failRequests((method, url) => method === "DELETE" && url.includes("/rest/"));

@@ -25,11 +25,15 @@ export function toUser(profile: Profile): CloudUser {
   };
 }
 
-/** The name with its white space tidied. Fails unless 2 to 32 characters are left. */
+/**
+ * The name with its white space tidied. Fails unless 2 to 32 characters are left, counted as the
+ * cloud counts them: by code point, so that an emoji is one.
+ */
 export function normalizeDisplayName(text: string): string {
   const name = text.trim().replace(/\s+/g, " ");
-  if (name.length < 2) throw new Error("Display name must be at least 2 characters");
-  if (name.length > 32) throw new Error("Display name must be 32 characters or fewer");
+  const { length } = [...name];
+  if (length < 2) throw new Error("Display name must be at least 2 characters");
+  if (length > 32) throw new Error("Display name must be 32 characters or fewer");
   return name;
 }
 

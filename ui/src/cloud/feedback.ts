@@ -5,6 +5,10 @@ import { cloudClient, orFail, requireCloudLink } from "./client.ts";
 export const FEEDBACK_MIN_LENGTH = 3;
 export const FEEDBACK_MAX_LENGTH = 8000;
 
+/** The longest name and reply address that the cloud keeps, in characters. */
+export const FEEDBACK_NAME_MAX_LENGTH = 100;
+export const FEEDBACK_EMAIL_MAX_LENGTH = 320;
+
 export interface Feedback {
   message: string;
   /** Where to reply; the signed-in account's address when absent. */
@@ -17,6 +21,13 @@ export interface Feedback {
 
 const trimmedOrNull = (text?: string | null) => text?.trim() || null;
 
+/** Fails when the text has more characters, counted by code point as the cloud counts them. */
+function requireAtMost(text: string | null, maxLength: number, what: string): void {
+  if (text && [...text].length > maxLength) {
+    throw new Error(`${what} is too long (${maxLength} character max)`);
+  }
+}
+
 export async function sendFeedback(feedback: Feedback): Promise<void> {
   requireCloudLink();
   const message = feedback.message.trim();
@@ -26,11 +37,15 @@ export async function sendFeedback(feedback: Feedback): Promise<void> {
   }
 
   const account = await currentAccount();
+  const email = trimmedOrNull(feedback.email ?? account?.email);
+  const name = trimmedOrNull(feedback.name);
+  requireAtMost(name, FEEDBACK_NAME_MAX_LENGTH, "Name");
+  requireAtMost(email, FEEDBACK_EMAIL_MAX_LENGTH, "Reply email");
   await orFail(
     cloudClient.from("feedback").insert({
       user_id: account?.id ?? null,
-      email: trimmedOrNull(feedback.email ?? account?.email),
-      name: trimmedOrNull(feedback.name),
+      email,
+      name,
       category: feedback.category ?? "general",
       message,
       launcher_version: trimmedOrNull(feedback.launcherVersion),

@@ -180,8 +180,12 @@ export async function deleteCloudProduct(productId: string): Promise<void> {
     throw new Error("Cannot delete the launcher product from here");
   }
 
-  const releases = await cloudClient.from("releases").select("storage_path").eq("product_id", id);
-  const builds = releases.data?.map((row) => row.storage_path) ?? [];
+  // Once the row is gone, its releases go with it, and nothing would find their builds again.
+  const releases = await orFail(
+    cloudClient.from("releases").select("storage_path").eq("product_id", id),
+    "Could not load the product's releases",
+  );
+  const builds = releases.map((row) => row.storage_path);
   const icons = (await listObjectNames(ICON_FOLDER))
     .filter((name) => isIconOf(id, name))
     .map((name) => `${ICON_FOLDER}/${name}`);

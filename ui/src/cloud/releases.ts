@@ -195,7 +195,19 @@ export async function setCloudLatest(productId: string, releaseId: string): Prom
   await orFail(releases().update({ is_latest: true }).match(key), "Could not set latest");
 }
 
-/** Deletes the row, then its build. A deleted latest passes its mark to the most recent upload. */
+/** Makes the most recent upload left the latest; with none left, the product has no latest. */
+async function passLatestMark(productId: string): Promise<void> {
+  const heir = await orFail(
+    newestFirst(productId, "id").limit(1).maybeSingle(),
+    "Could not load the remaining releases",
+  );
+  if (heir) await setCloudLatest(productId, heir.id);
+}
+
+/**
+ * Deletes the row, then its build. A deleted latest passes its mark to the most recent upload.
+ * When the mark cannot be passed on, the deletion stands and the failure says so.
+ */
 export async function deleteCloudRelease(productId: string, releaseId: string): Promise<void> {
   requireCloudLink();
   const key = { id: releaseId, product_id: productId };
@@ -204,8 +216,11 @@ export async function deleteCloudRelease(productId: string, releaseId: string): 
   await removeObjects([row.storage_path], "Storage remove failed:");
   if (!row.is_latest) return;
 
-  const { data: heir } = await newestFirst(productId, "id").limit(1).maybeSingle();
-  if (heir) await setCloudLatest(productId, heir.id);
+  await passLatestMark(productId).catch((failure: Error) => {
+    throw new Error(
+      `Deleted the build, but no build is the latest now — choose one with Make latest (${failure.message})`,
+    );
+  });
 }
 
 export const listLauncherReleases = () => listCloudReleases(LAUNCHER_PRODUCT_ID);

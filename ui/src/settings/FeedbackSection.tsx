@@ -1,5 +1,10 @@
 import { isCloudLinked } from "../cloud/client.ts";
-import { FEEDBACK_MAX_LENGTH, FEEDBACK_MIN_LENGTH } from "../cloud/feedback.ts";
+import {
+  FEEDBACK_EMAIL_MAX_LENGTH,
+  FEEDBACK_MAX_LENGTH,
+  FEEDBACK_MIN_LENGTH,
+  FEEDBACK_NAME_MAX_LENGTH,
+} from "../cloud/feedback.ts";
 import { SelectField, TextAreaField, TextField } from "../look/fields.tsx";
 import { SettingsCard } from "./SettingsCard.tsx";
 import type { useFeedback } from "./useFeedback.ts";
@@ -33,6 +38,7 @@ function FeedbackForm({ form, edit, ownEmail, productName, sending, send }: Feed
             label="Name (optional)"
             placeholder="How we should address you"
             autoComplete="name"
+            maxLength={FEEDBACK_NAME_MAX_LENGTH}
             value={form.name}
             onChange={(name) => edit({ name })}
           />
@@ -42,6 +48,7 @@ function FeedbackForm({ form, edit, ownEmail, productName, sending, send }: Feed
             type="email"
             placeholder={ownEmail}
             autoComplete="email"
+            maxLength={FEEDBACK_EMAIL_MAX_LENGTH}
             value={form.email}
             onChange={(email) => edit({ email })}
           />

@@ -6,6 +6,7 @@ import {
   setCloudLatest,
 } from "../cloud/releases.ts";
 import { commands } from "../native/commands.ts";
+import { ignoreFailure } from "../native/failure.ts";
 import { useForm } from "../settings/useForm.ts";
 import type { Page } from "../settings/useSettingsPage.ts";
 import { pickBuild } from "./filePickers.ts";
@@ -63,7 +64,11 @@ export function useReleaseDesk(page: Page, lists: ReleaseLists) {
   const deleteBuild = ({ id, version }: CloudRelease) =>
     page.run(
       async () => {
-        await deleteCloudRelease(productId, id);
+        // A failure may come once the row is gone, which the list must then show.
+        await deleteCloudRelease(productId, id).catch(async (failure) => {
+          await lists.reloadPublished(productId).catch(ignoreFailure);
+          throw failure;
+        });
         await lists.reloadPublished(productId);
         page.onToast(`Deleted cloud build v${version}`);
         await page.onRefreshAll();

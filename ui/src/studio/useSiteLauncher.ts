@@ -84,7 +84,11 @@ export function useSiteLauncher({ user, setPageError, onToast, onRefreshAll }: P
   const deleteBuild = ({ id, version }: CloudRelease) =>
     run(
       async () => {
-        await deleteLauncherRelease(id);
+        // A failure may come once the row is gone, which the list must then show.
+        await deleteLauncherRelease(id).catch(async (failure) => {
+          await reloadBuilds().catch(ignoreFailure);
+          throw failure;
+        });
         showVersion(leadingVersion(await reloadBuilds()));
         onToast(`Deleted launcher v${version}`);
         await onRefreshAll();
