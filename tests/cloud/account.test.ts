@@ -102,6 +102,8 @@ test("feedback is stored under the account that sent it, or under none", async (
   const visitor = await openPage(cloud);
   await member.sendFeedback({ message: " Hello ", name: "  ", launcherVersion: " 1.0 " });
   await visitor.sendFeedback({ message: "A bug", category: "bug", productFocus: "ferrymoth" });
+  // Characters are counted as the cloud counts them, so 8000 emoji are a message of 8000.
+  await visitor.sendFeedback({ message: "🦊".repeat(8000) });
   await expect(member.sendFeedback({ message: " hi " })).rejects.toThrow("Write a short message");
   await expect(member.sendFeedback({ message: "x".repeat(8001) })).rejects.toThrow(
     "Message is too long (8000 character max)",
@@ -123,5 +125,6 @@ test("feedback is stored under the account that sent it, or under none", async (
       launcher_version: "1.0",
     },
     { user_id: null, email: null, category: "bug", product_focus: "ferrymoth" },
+    { user_id: null, message: "🦊".repeat(8000) },
   ]);
 });

@@ -21,9 +21,12 @@ export interface Feedback {
 
 const trimmedOrNull = (text?: string | null) => text?.trim() || null;
 
-/** Fails when the text has more characters, counted by code point as the cloud counts them. */
+/** The characters of a text as the cloud counts them: by code point, so that an emoji is one. */
+export const characterCount = (text: string) => [...text].length;
+
+/** Fails when the text has more characters than the cloud keeps. */
 function requireAtMost(text: string | null, maxLength: number, what: string): void {
-  if (text && [...text].length > maxLength) {
+  if (text && characterCount(text) > maxLength) {
     throw new Error(`${what} is too long (${maxLength} character max)`);
   }
 }
@@ -31,10 +34,10 @@ function requireAtMost(text: string | null, maxLength: number, what: string): vo
 export async function sendFeedback(feedback: Feedback): Promise<void> {
   requireCloudLink();
   const message = feedback.message.trim();
-  if (message.length < FEEDBACK_MIN_LENGTH) throw new Error("Write a short message before sending");
-  if (message.length > FEEDBACK_MAX_LENGTH) {
-    throw new Error(`Message is too long (${FEEDBACK_MAX_LENGTH} character max)`);
+  if (characterCount(message) < FEEDBACK_MIN_LENGTH) {
+    throw new Error("Write a short message before sending");
   }
+  requireAtMost(message, FEEDBACK_MAX_LENGTH, "Message");
 
   const account = await currentAccount();
   const email = trimmedOrNull(feedback.email ?? account?.email);

@@ -1,5 +1,6 @@
 import { isCloudLinked } from "../cloud/client.ts";
 import {
+  characterCount,
   FEEDBACK_EMAIL_MAX_LENGTH,
   FEEDBACK_MAX_LENGTH,
   FEEDBACK_MIN_LENGTH,
@@ -21,7 +22,7 @@ const categories = [
 ];
 
 function FeedbackForm({ form, edit, ownEmail, productName, sending, send }: Feedback) {
-  const { length } = form.message.trim();
+  const length = characterCount(form.message.trim());
   return (
     <>
       <div className="admin-grid">
