@@ -40,8 +40,10 @@ webview::AppContext create_context() {
   }
   pthread_attr_destroy(&attributes);
   pthread_join(thread, nullptr);
-  return or_stop("the generated application context failed during creation",
-                 std::move(job.context));
+  auto context = or_stop("the generated application context failed during creation",
+                         std::move(job.context));
+  context.canvas = kFrontEndCanvas;
+  return context;
 }
 
 void on_setup_failure(const std::string& error) {

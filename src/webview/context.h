@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/record.h"
+#include "platform/desktop.h"
 #include "webview/asset_table.h"
 
 namespace orlint::webview {
@@ -62,6 +63,8 @@ struct AppContext {
   AppConfig config;
   Permissions permissions;
   AssetTable assets;
+  /// The page's colour under everything it paints, which the window shows until it has.
+  platform::Colour canvas;
 };
 
 /// Fails only in a damaged program. `asset_table` is as `AssetTable::read` takes it.
