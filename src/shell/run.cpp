@@ -40,8 +40,8 @@ webview::AppContext create_context() {
   }
   pthread_attr_destroy(&attributes);
   pthread_join(thread, nullptr);
-  auto context = or_stop("the generated application context failed during creation",
-                         std::move(job.context));
+  auto context =
+      or_stop("the generated application context failed during creation", std::move(job.context));
   context.canvas = kFrontEndCanvas;
   return context;
 }

@@ -2,7 +2,10 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-const themes = readFileSync(join(import.meta.dirname, "../../ui/src/look/styles/themes.css"), "utf8");
+const themes = readFileSync(
+  join(import.meta.dirname, "../../ui/src/look/styles/themes.css"),
+  "utf8",
+);
 
 /** An OKLCH colour in 8-bit sRGB, without clipping, which a canvas never needs. */
 function oklchToSrgb(lightness: number, chroma: number, hue: number): number[] {

@@ -102,7 +102,16 @@ export class Screen {
   async middleColour(window: string): Promise<number[]> {
     const { width, height } = await this.bounds(window);
     const crop = `1x1+${Math.floor(width / 2)}+${Math.floor(height / 2)}`;
-    const pixel = await this.run("import", "-window", window, "-crop", crop, "-depth", "8", "txt:-");
+    const pixel = await this.run(
+      "import",
+      "-window",
+      window,
+      "-crop",
+      crop,
+      "-depth",
+      "8",
+      "txt:-",
+    );
     return (pixel.match(/\((\d+),(\d+),(\d+)/) ?? []).slice(1, 4).map(Number);
   }
 

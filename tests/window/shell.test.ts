@@ -1,8 +1,8 @@
 import { copyFileSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect } from "vitest";
-import { buildFolder, type DesktopUser } from "../support/launcher.ts";
 import { inkCanvas } from "../support/canvas.ts";
+import { buildFolder, type DesktopUser } from "../support/launcher.ts";
 import { screenSize, until } from "../support/screen.ts";
 import { put, serve, test } from "./fixtures.ts";
 

@@ -88,8 +88,8 @@ class FrameWindow final : public Window {
   }
 
   Page& open_page(PageOptions options, PageHandlers handlers) override {
-    page_ = open_webview_page(handle(), std::move(options), std::move(handlers),
-                              options_.background);
+    page_ =
+        open_webview_page(handle(), std::move(options), std::move(handlers), options_.background);
     return *page_;
   }
 
