@@ -138,9 +138,18 @@ struct FileDialogOptions {
   std::vector<FileFilter> filters;
 };
 
+struct Colour {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
 /// Sizes are those of the client area, in logical pixels.
 struct WindowOptions {
   std::string title;
+  /// What the window and its page show wherever the page has not painted, as before its first
+  /// frame.
+  Colour background;
   int width = 0;
   int height = 0;
   int min_width = 0;

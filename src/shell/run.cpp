@@ -43,6 +43,7 @@ webview::AppContext create_context() {
   auto context =
       or_stop("the generated application context failed during creation", std::move(job.context));
   context.page_server = front_end_server();
+  context.canvas = kFrontEndCanvas;
   return context;
 }
 

@@ -100,6 +100,7 @@ Result<void> Application::start() {
   const auto& config = context_.config.window;
   const auto local_data = TRY(platform::app_local_data_folder());
   window_ = TRY(platform::create_window({.title = config.title,
+                                         .background = context_.canvas,
                                          .width = config.width,
                                          .height = config.height,
                                          .min_width = config.min_width,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/record.h"
+#include "platform/desktop.h"
 #include "webview/asset_table.h"
 
 namespace orlint::webview {
@@ -65,6 +66,8 @@ struct AppContext {
   /// In a development build, the origin of the server whose page the window shows in place of
   /// `assets`, and which is granted what that page would be; empty in every other build.
   std::string page_server;
+  /// The page's colour under everything it paints, which the window shows until it has.
+  platform::Colour canvas;
 };
 
 /// Fails only in a damaged program. `asset_table` is as `AssetTable::read` takes it.

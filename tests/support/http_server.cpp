@@ -35,6 +35,7 @@ struct HttpServer::State {
     ++requests;
     const auto start = head.find(' ') + 1;
     const std::scoped_lock lock(mutex);
+    heads.push_back(head.substr(0, head.find("\r\n\r\n")));
     const auto& script = scripts[head.substr(start, head.find(' ', start) - start)];
     asio::write(socket, asio::buffer(script.response), hung_up);
     if (script.then == Then::stall) stalled.push_back(std::move(socket));
@@ -46,6 +47,7 @@ struct HttpServer::State {
   std::mutex mutex;
   std::map<std::string, Script> scripts;
   std::vector<tcp::socket> stalled;
+  std::vector<std::string> heads;
   std::atomic<int> requests = 0;
   std::jthread thread;
 };
@@ -71,6 +73,11 @@ std::string HttpServer::serve(const std::string& target, const std::string& body
 
 int HttpServer::request_count() const {
   return state_->requests;
+}
+
+std::vector<std::string> HttpServer::request_heads() const {
+  const std::scoped_lock lock(state_->mutex);
+  return state_->heads;
 }
 
 std::string http_response(const std::string& status, const std::string& body,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orlint::test {
 
@@ -18,6 +19,8 @@ class HttpServer {
   /// `answer` with a proper "200 OK".
   std::string serve(const std::string& target, const std::string& body);
   int request_count() const;
+  /// The head of each request so far, its request line first, as it arrived.
+  std::vector<std::string> request_heads() const;
 
  private:
   struct State;

@@ -98,6 +98,23 @@ export class Screen {
     };
   }
 
+  /** The colour at the middle of a window's client area, as [R, G, B]. */
+  async middleColour(window: string): Promise<number[]> {
+    const { width, height } = await this.bounds(window);
+    const crop = `1x1+${Math.floor(width / 2)}+${Math.floor(height / 2)}`;
+    const pixel = await this.run(
+      "import",
+      "-window",
+      window,
+      "-crop",
+      crop,
+      "-depth",
+      "8",
+      "txt:-",
+    );
+    return (pixel.match(/\((\d+),(\d+),(\d+)/) ?? []).slice(1, 4).map(Number);
+  }
+
   async shows(window: string): Promise<boolean> {
     return (await this.run("xwininfo", "-id", window).catch(() => "")).includes("IsViewable");
   }

@@ -1,6 +1,7 @@
 import { copyFileSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect } from "vitest";
+import { inkCanvas } from "../support/canvas.ts";
 import { buildFolder, type DesktopUser } from "../support/launcher.ts";
 import { screenSize, until } from "../support/screen.ts";
 import { put, serve, test } from "./fixtures.ts";
@@ -27,6 +28,13 @@ test("the window opens centred at its size, and keeps its least size", async ({ 
 
   await screen.xdotool("windowsize", window, 300, 200);
   await expect.poll(() => screen.bounds(window)).toMatchObject({ width: 960, height: 640 });
+});
+
+test("the page view is dark wherever its page has not painted", async ({ screen, driven }) => {
+  // The probe page has no stylesheet, so what shows is the view's own background, which every
+  // page shows until its stylesheet paints.
+  const window = await driven.launcher.window();
+  await expect.poll(() => screen.middleColour(window), { timeout: 10_000 }).toEqual(inkCanvas);
 });
 
 test("closing hides, the tray brings the window back, and Quit ends", async ({ screen, user }) => {

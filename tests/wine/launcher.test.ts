@@ -2,6 +2,7 @@ import { randomBytes } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test } from "vitest";
 import app from "../../config/app.json" with { type: "json" };
+import { inkCanvas } from "../support/canvas.ts";
 import { screenSize, until } from "../support/screen.ts";
 import { built, folders, type Machine, messages, startMachine, windowsKey } from "./machine.ts";
 import { type Page, type Runtime, startRuntime } from "./page.ts";
@@ -132,6 +133,14 @@ describe("a running launcher", () => {
     await page.ended;
     launch();
     page = await (await runtime.nextPage()).load();
+  });
+
+  test("is dark from its first frame, the window and the web view before its page", async () => {
+    // The stand-in's web view paints nothing, so the window's own background shows.
+    await machine.waitFor({ ...inFront, middle: inkCanvas });
+    expect(page.calls("DefaultBackgroundColor")).toEqual([[255, ...inkCanvas]]);
+    const order = page.callOrder;
+    expect(order.indexOf("DefaultBackgroundColor")).toBeLessThan(order.indexOf("Navigate"));
   });
 
   test("sets the web view up, with its profile in the local folder", async () => {

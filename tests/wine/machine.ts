@@ -37,6 +37,8 @@ export interface Window {
   visible: boolean;
   minimized: boolean;
   foreground: boolean;
+  /** The colour at the middle of its client area, as [R, G, B]; null where it cannot be read. */
+  middle: number[] | null;
   x: number;
   y: number;
   width: number;

@@ -48,6 +48,11 @@ export class Page {
     return this.#reports.filter(({ what }) => what === method).map(({ value }) => value as Value);
   }
 
+  /** The methods that the launcher has called, in the order of their calls. */
+  get callOrder(): string[] {
+    return this.#reports.map(({ what }) => what);
+  }
+
   /** The value of the last call, once there have been so many. */
   async awaitCall<Value>(method: string, count = 1): Promise<Value> {
     await until(() => this.calls(method).length >= count);

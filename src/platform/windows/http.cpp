@@ -98,7 +98,8 @@ Result<void> http_get(const Url& url, Deadline deadline, const HttpHeadHandler& 
       url.is_loopback ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY;
   const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
                       (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
-  const auto session = TRY(opened(WinHttpOpen(L"OrlintLauncher", proxy, nullptr, nullptr, 0)));
+  // Without an agent text WinHTTP sends no User-Agent, as the program sets no header of its own.
+  const auto session = TRY(opened(WinHttpOpen(nullptr, proxy, nullptr, nullptr, 0)));
   const auto server = TRY(opened(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0)));
   const auto request = TRY(opened(WinHttpOpenRequest(server.get(), L"GET", path_and_query.c_str(),
                                                      nullptr, nullptr, nullptr, flags)));

@@ -94,9 +94,19 @@ Result<std::int32_t> run_silent_installer(const Path& installer, const Path& fol
 }
 
 std::optional<std::string> environment_value(const std::string& name) {
-  const wchar_t* value = _wgetenv(to_utf16(name).c_str());
-  if (!value || !*value) return std::nullopt;
-  return to_utf8(value);
+  // From the system's block: the C runtime's copy may have passed through the ANSI code page.
+  const auto wide_name = to_utf16(name);
+  std::wstring value;
+  for (DWORD size = 256;;) {
+    value.resize(size);
+    const DWORD length = GetEnvironmentVariableW(wide_name.c_str(), value.data(), size);
+    if (length == 0) return std::nullopt;  // Unset, or empty.
+    if (length < size) {
+      value.resize(length);
+      return to_utf8(value);
+    }
+    size = length;
+  }
 }
 
 }  // namespace orlint::platform

@@ -34,6 +34,21 @@ TEST_F(OnWindows, SecretsAreForTheirOwnerOnly) {
   }
 }
 
+TEST_F(OnWindows, APasswordOutsideTheAnsiCodePageMakesAnAdministratorWhole) {
+  const auto is_admin = [&](const char* email, std::string_view password) {
+    return call("login", {{"email", email}, {"password", password}}).at("isAdmin").as_bool();
+  };
+  // As in a program with a narrow entry point on Windows: the C runtime's copy of the environment
+  // holds the password as it reads through the ANSI code page, and only the system's block holds
+  // it whole. Wine's runtime would otherwise answer from the system's block.
+  ASSERT_EQ(_wputenv(L"ORLINT_ADMIN_PASSWORD=??????"), 0);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"ORLINT_ADMIN_PASSWORD", L"пароль"));
+  EXPECT_FALSE(is_admin("a@b", "??????"));
+  EXPECT_TRUE(is_admin("c@d", "пароль"));
+  _wputenv(L"ORLINT_ADMIN_PASSWORD=");
+  EXPECT_FALSE(is_admin("e@f", ""));
+}
+
 TEST(Paths, OnANetworkShareAreAbsoluteAndKeepTheirServer) {
   const Path share = R"(\\server\share)";
   const auto file = share / "builds" / "Tool.exe";

@@ -27,8 +27,7 @@ HRESULT SlotObject::dispatch(std::size_t slot, const Words& words) {
   if (references_ <= 0) return fault("called without a reference");
   if (GetCurrentThreadId() != thread_) return fault("called from another thread");
   if (!methods_.contains(slot)) return fault("no such method");
-  methods_[slot](words);
-  return S_OK;
+  return methods_[slot](words);
 }
 
 }  // namespace orlint::test

@@ -18,7 +18,7 @@ class SlotObject {
   /// With one reference. Its memory is never freed, so that a late call can be noticed.
   static SlotObject* create(std::string name) { return new SlotObject(std::move(name)); }
 
-  /// Has `method` answer `slot`, with S_OK.
+  /// Has `method` answer `slot`, with what it gives if that is an HRESULT, else with S_OK.
   SlotObject* on(std::size_t slot, auto method) {
     methods_[slot] = taking_words(std::function(method));
     return this;
@@ -47,11 +47,17 @@ class SlotObject {
     }
   }
 
-  template <class... Arguments>
-  static std::function<void(const Words&)> taking_words(std::function<void(Arguments...)> method) {
+  template <class Answer, class... Arguments>
+  static std::function<HRESULT(const Words&)> taking_words(
+      std::function<Answer(Arguments...)> method) {
     return [method](const Words& words) {
-      [&]<std::size_t... i>(std::index_sequence<i...>) {
-        method(from_word<Arguments>(words[i])...);
+      return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        if constexpr (std::is_same_v<Answer, HRESULT>) {
+          return method(from_word<Arguments>(words[i])...);
+        } else {
+          method(from_word<Arguments>(words[i])...);
+          return S_OK;
+        }
       }(std::index_sequence_for<Arguments...>());
     };
   }
@@ -63,7 +69,7 @@ class SlotObject {
 
   [[maybe_unused]] const Entry* table_;  ///< First, where a caller looks for it.
   std::string name_;
-  std::map<std::size_t, std::function<void(const Words&)>> methods_;
+  std::map<std::size_t, std::function<HRESULT(const Words&)>> methods_;
   int references_ = 1;
   DWORD thread_ = GetCurrentThreadId();
 };

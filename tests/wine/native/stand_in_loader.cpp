@@ -117,9 +117,34 @@ SlotObject* make_webview() {
       ->on(57, add_filter);
 }
 
+/// Has `object` answer for the interfaces in `ids` itself, as one whose each interface adds to the
+/// one before.
+auto answers_for(SlotObject* object, std::vector<const wchar_t*> ids) {
+  return [object, ids = std::move(ids)](const IID* wanted, void** out) {
+    for (const auto* text : ids) {
+      if (IID id{}; SUCCEEDED(IIDFromString(text, &id)) && id == *wanted) {
+        *out = object->add_reference();
+        return S_OK;
+      }
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  };
+}
+
+/// A colour travels in one word, its bytes A, R, G and B from the lowest.
+void report_colour(std::uintptr_t colour) {
+  json::array bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back((colour >> shift) & 0xFF);
+  report("DefaultBackgroundColor", bytes);
+}
+
 SlotObject* make_controller() {
   runtime.webview = make_webview();
-  return SlotObject::create("Controller")
+  auto* controller = SlotObject::create("Controller");
+  return controller
+      ->on(0, answers_for(controller, {L"{00000000-0000-0000-c000-000000000046}",
+                                       L"{c979903e-d4ca-4228-92eb-47ee3fa96eab}"}))
       ->on(4, reports_flag("IsVisible"))
       ->on(6,
            [](const RECT* r) {
@@ -128,7 +153,8 @@ SlotObject* make_controller() {
       ->on(12, [](int reason) { report("MoveFocus", reason); })
       ->on(23, reports("NotifyParentWindowPositionChanged"))
       ->on(24, reports("Close"))
-      ->on(25, gives_object(runtime.webview));
+      ->on(25, gives_object(runtime.webview))
+      ->on(27, report_colour);
 }
 
 void create_controller(HWND window, IUnknown* handler) {

@@ -23,6 +23,16 @@ std::string read_text(HWND window, auto getter) {
   return orlint::platform::to_utf8(text);
 }
 
+/// The colour at the middle of a window's client area as [R, G, B]; null where it cannot be read.
+json::value middle_colour(HWND window, const RECT& client) {
+  const HDC context = GetDC(window);
+  const COLORREF colour =
+      GetPixel(context, (client.right - client.left) / 2, (client.bottom - client.top) / 2);
+  ReleaseDC(window, context);
+  if (colour == CLR_INVALID) return nullptr;
+  return json::array{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
 BOOL CALLBACK add_window(HWND window, LPARAM list) {
   WINDOWINFO info{.cbSize = sizeof(info)};
   if (!GetWindowInfo(window, &info)) return TRUE;
@@ -37,6 +47,7 @@ BOOL CALLBACK add_window(HWND window, LPARAM list) {
                    {"visible", IsWindowVisible(window) != FALSE},
                    {"minimized", IsIconic(window) != FALSE},
                    {"foreground", GetForegroundWindow() == window},
+                   {"middle", middle_colour(window, info.rcClient)},
                    {"x", info.rcClient.left},
                    {"y", info.rcClient.top},
                    {"width", info.rcClient.right - info.rcClient.left},

@@ -62,10 +62,16 @@ std::string target_of(WebKitNavigationAction* action) {
 
 class WebKitPage final : public Page {
  public:
-  WebKitPage(GtkWindow* window, const PageOptions& options, PageHandlers handlers)
+  WebKitPage(GtkWindow* window, const PageOptions& options, PageHandlers handlers,
+             Colour background)
       : handlers_(std::move(handlers)), context_(new_context(options.profile_folder)) {
     for (const auto& name : options.served_names) serve(name);
     view_ = new_web_view(context_.get());
+    const GdkRGBA colour{.red = background.red / 255.0,
+                         .green = background.green / 255.0,
+                         .blue = background.blue / 255.0,
+                         .alpha = 1};
+    webkit_web_view_set_background_color(view_, &colour);
     open_channel(options.start_script);
     guard_navigation();
     relay_dialogs();
@@ -165,8 +171,8 @@ std::string_view page_channel_script() {
 }
 
 std::unique_ptr<Page> create_page(GtkWindow* window, const PageOptions& options,
-                                  PageHandlers handlers) {
-  return std::make_unique<WebKitPage>(window, options, std::move(handlers));
+                                  PageHandlers handlers, Colour background) {
+  return std::make_unique<WebKitPage>(window, options, std::move(handlers), background);
 }
 
 }  // namespace orlint::platform

@@ -8,11 +8,23 @@
 namespace orlint::platform {
 namespace {
 
+/// Paints the window's background, which shows until its page has drawn.
+void paint_background(GtkWidget* widget, Colour colour) {
+  const auto rule = "window { background-color: rgb(" + std::to_string(colour.red) + ", " +
+                    std::to_string(colour.green) + ", " + std::to_string(colour.blue) + "); }";
+  const Object<GtkCssProvider> style(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(style.get(), rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                 GTK_STYLE_PROVIDER(style.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 class TopLevelWindow final : public Window {
  public:
   TopLevelWindow(const WindowOptions& options, std::function<void()> on_close_request)
-      : widget_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+      : background_(options.background), widget_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     gtk_window_set_title(window(), options.title.c_str());
+    paint_background(widget_.get(), background_);
     gtk_window_set_default_size(window(), options.width, options.height);
     GdkGeometry limits{.min_width = options.min_width, .min_height = options.min_height};
     gtk_window_set_geometry_hints(window(), nullptr, &limits, GDK_HINT_MIN_SIZE);
@@ -55,7 +67,7 @@ class TopLevelWindow final : public Window {
   }
 
   Page& open_page(PageOptions options, PageHandlers handlers) override {
-    page_ = create_page(window(), options, std::move(handlers));
+    page_ = create_page(window(), options, std::move(handlers), background_);
     return *page_;
   }
 
@@ -70,6 +82,7 @@ class TopLevelWindow final : public Window {
  private:
   GtkWindow* window() const { return GTK_WINDOW(widget_.get()); }
 
+  Colour background_;
   std::unique_ptr<Page> page_;  ///< Outlives the widgets, whose signals call it.
   Widget widget_;
 };

@@ -14,14 +14,21 @@ std::wstring NativeWindow::class_name(std::string_view role) {
   return to_utf16(kAppIdentifier) + L"." + to_utf16(role);
 }
 
-Result<void> NativeWindow::create(std::string_view role, DWORD style, Procedure procedure) {
+Result<void> NativeWindow::create(std::string_view role, DWORD style, Procedure procedure,
+                                  std::optional<COLORREF> background) {
   const auto name = class_name(role);
+  // The class owns its brush, and the system deletes it with the class.
+  const HBRUSH brush = background ? CreateSolidBrush(*background) : GetSysColorBrush(COLOR_WINDOW);
   const WNDCLASSW window_class{.lpfnWndProc = dispatch,
                                .hInstance = GetModuleHandleW(nullptr),
                                .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                               .hbrBackground = GetSysColorBrush(COLOR_WINDOW),
+                               .hbrBackground = brush,
                                .lpszClassName = name.c_str()};
-  TRY(check(RegisterClassW(&window_class) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS));
+  if (!RegisterClassW(&window_class)) {
+    const DWORD error = GetLastError();
+    if (background) DeleteObject(brush);
+    if (error != ERROR_CLASS_ALREADY_EXISTS) return fail(error_text(error));
+  }
   handle_ = CreateWindowW(name.c_str(), L"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr, nullptr, window_class.hInstance, nullptr);
   if (!handle_) return last_error();

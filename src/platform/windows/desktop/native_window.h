@@ -22,8 +22,10 @@ class NativeWindow {
   static std::wstring class_name(std::string_view role);
 
   /// Creates the window, hidden and top-level. `procedure` hears nothing of its creation and its
-  /// destruction, so it never meets a half-made owner.
-  Result<void> create(std::string_view role, DWORD style, Procedure procedure);
+  /// destruction, so it never meets a half-made owner. Where nothing paints, the window shows
+  /// `background`, or the system's colour for windows.
+  Result<void> create(std::string_view role, DWORD style, Procedure procedure,
+                      std::optional<COLORREF> background = std::nullopt);
 
   /// Lets `message` in even when this process is elevated and its sender is not.
   void admit(UINT message) const;

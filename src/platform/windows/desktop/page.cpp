@@ -39,8 +39,11 @@ Result<CreateEnvironment> load_loader() {
 /// controller, start script, and only then the first document.
 class WebViewPage final : public HostedPage, public std::enable_shared_from_this<WebViewPage> {
  public:
-  WebViewPage(HWND window, PageOptions options, PageHandlers handlers)
-      : window_(window), options_(std::move(options)), handlers_(std::move(handlers)) {}
+  WebViewPage(HWND window, PageOptions options, PageHandlers handlers, Colour background)
+      : window_(window),
+        options_(std::move(options)),
+        handlers_(std::move(handlers)),
+        background_(background) {}
 
   ~WebViewPage() override {
     if (controller_) controller_->close();
@@ -113,8 +116,22 @@ class WebViewPage final : public HostedPage, public std::enable_shared_from_this
   void on_controller(HRESULT result, Controller* controller) {
     if (FAILED(result)) return retry_creation(result);
     controller_ = controller;
+    paint_background();
     follow_window();
     if (const auto ready = prepare_webview(); !ready) give_up(ready.error());
+  }
+
+  /// A runtime too old to take a colour shows white until the page paints.
+  void paint_background() {
+    ComPtr<Controller2> controller;
+    if (FAILED(controller_->QueryInterface(Controller2::id,
+                                           reinterpret_cast<void**>(controller.GetAddressOf())))) {
+      return;
+    }
+    controller->put_default_background_colour({.alpha = 255,
+                                               .red = background_.red,
+                                               .green = background_.green,
+                                               .blue = background_.blue});
   }
 
   Result<void> prepare_webview() {
@@ -202,6 +219,7 @@ class WebViewPage final : public HostedPage, public std::enable_shared_from_this
   HWND window_;
   PageOptions options_;
   PageHandlers handlers_;
+  Colour background_;
   bool attempt_open_ = false;
   int failed_attempts_ = 0;
   ComPtr<Environment> environment_;
@@ -224,8 +242,9 @@ std::string_view page_channel_script() {
 }
 
 std::shared_ptr<HostedPage> open_webview_page(HWND window, PageOptions options,
-                                              PageHandlers handlers) {
-  auto page = std::make_shared<WebViewPage>(window, std::move(options), std::move(handlers));
+                                              PageHandlers handlers, Colour background) {
+  auto page =
+      std::make_shared<WebViewPage>(window, std::move(options), std::move(handlers), background);
   page->start();
   return page;
 }

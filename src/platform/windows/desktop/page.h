@@ -13,8 +13,9 @@ class HostedPage : public Page {
   virtual void take_focus() = 0;
 };
 
-/// Starts a WebView2 page in `window`, from the event loop. The caller is its only lasting owner.
+/// Starts a WebView2 page in `window`, from the event loop, which shows `background` wherever the
+/// page has not painted. The caller is its only lasting owner.
 std::shared_ptr<HostedPage> open_webview_page(HWND window, PageOptions options,
-                                              PageHandlers handlers);
+                                              PageHandlers handlers, Colour background);
 
 }  // namespace orlint::platform

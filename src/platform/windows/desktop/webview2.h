@@ -117,6 +117,7 @@ inline constexpr IID kNavigationStarting  {0x9adbe429, 0xf36d, 0x432b, {0x9d, 0x
 inline constexpr IID kNewWindowRequested  {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
 inline constexpr IID kScriptDialogOpening {0xef381bf9, 0xafa8, 0x4e37, {0x91, 0xc4, 0x8a, 0xc4, 0x85, 0x24, 0xbd, 0xfb}};
 inline constexpr IID kWebResourceRequested{0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
+inline constexpr IID kController2         {0xc979903e, 0xd4ca, 0x4228, {0x92, 0xeb, 0x47, 0xee, 0x3f, 0xa9, 0x6e, 0xab}};
 // clang-format on
 
 using EnvironmentCompleted = Handler<kEnvironmentCompleted, HRESULT, Environment*>;
@@ -167,6 +168,22 @@ struct Controller : Object {
   HRESULT notify_parent_window_position_changed() { return call<23>(); }
   HRESULT close() { return call<24>(); }
   HRESULT get_webview(WebView** webview) { return call<25>(webview); }
+};
+
+/// A colour, which travels by value in one register.
+struct Argb {
+  BYTE alpha;  ///< 255 is opaque.
+  BYTE red;
+  BYTE green;
+  BYTE blue;
+};
+
+/// Asked of a `Controller`, whose slots it has before its own.
+struct Controller2 : Controller {
+  static constexpr const IID& id = kController2;
+
+  /// Shows wherever the page has not painted.
+  HRESULT put_default_background_colour(Argb colour) { return call<27>(colour); }
 };
 
 struct Environment : Object {

@@ -62,7 +62,9 @@ class FrameWindow final : public Window {
   ~FrameWindow() override { page_.reset(); }
 
   Result<void> create() {
-    TRY(window_.create("window", kStyle, std::bind_front(&FrameWindow::on_message, this)));
+    const auto& colour = options_.background;
+    TRY(window_.create("window", kStyle, std::bind_front(&FrameWindow::on_message, this),
+                       RGB(colour.red, colour.green, colour.blue)));
     SetWindowTextW(handle(), to_utf16(options_.title).c_str());
     follow_system_theme(handle());
     place_window(handle(), options_);
@@ -86,7 +88,8 @@ class FrameWindow final : public Window {
   }
 
   Page& open_page(PageOptions options, PageHandlers handlers) override {
-    page_ = open_webview_page(handle(), std::move(options), std::move(handlers));
+    page_ =
+        open_webview_page(handle(), std::move(options), std::move(handlers), options_.background);
     return *page_;
   }
 
