@@ -22,6 +22,12 @@ Result<void> run_installer(const Path& installer, const Path& folder) {
 Result<Path> install_build(const AppHandle& app, const Product& product,
                            const CachedRelease& release, const Path& folder) {
   if (!is_installer_name(release.manifest.filename)) {
+    // Installed, it would not be found again as the program, and the record would go.
+    if (is_uninstaller_name(release.manifest.filename)) {
+      return fail(
+          "This build's file name marks it as an uninstaller, so it cannot be installed as the "
+          "program. Rename the .exe and upload it again.");
+    }
     auto program = folder / release.manifest.filename;
     TRY(copy_with_progress(app, product.id, release.build, program));
     return program;

@@ -25,6 +25,11 @@ struct InstallPlaces {
   Path previous_app;
 };
 
+/// An uninstall takes the whole install folder here in one step, and only then deletes it.
+Path removed_dir(const StorePaths& paths, const std::string& product_id) {
+  return install_dir(paths, product_id + ".removed");
+}
+
 Result<void> require_program_not_running(const StorePaths& paths, const std::string& product_id) {
   const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
   if (!installed) return {};
@@ -33,7 +38,7 @@ Result<void> require_program_not_running(const StorePaths& paths, const std::str
 
 /// An installer outlives a launcher that ends, and would write over a folder put back too soon.
 Result<void> require_no_build_running(const StorePaths& paths, const std::string& product_id) {
-  const auto releases = list_release_manifests(paths, product_id);
+  const auto releases = list_cached_releases(paths, product_id);
   for (const auto& manifest : releases.value_or(std::vector<ReleaseManifest>())) {
     const auto release = find_cached_release(paths, product_id, manifest.version);
     if (release) TRY(platform::require_not_running(release->build));
@@ -81,6 +86,8 @@ Result<InstalledInfo> replace_install(
 }
 
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
+  const auto removed = removed_dir(paths, product_id);
+  if (path_exists(removed)) ignore_failure(platform::remove_tree(removed));
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
   const InstallPlaces places(paths, product_id);
@@ -93,8 +100,13 @@ Result<void> settle_install(const StorePaths& paths, const std::string& product_
 
 Result<void> remove_install(const StorePaths& paths, const std::string& product_id) {
   TRY(settle_install(paths, product_id));
-  TRY(require_program_not_running(paths, product_id));
-  return platform::remove_tree(install_dir(paths, product_id));
+  const auto folder = install_dir(paths, product_id);
+  const auto removed = removed_dir(paths, product_id);
+  TRY(platform::remove_tree(removed));
+  TRY(platform::require_tree_not_in_use(folder));
+  TRY(platform::move_path(folder, removed));
+  ignore_failure(platform::remove_tree(removed));  // What is left goes at the next look.
+  return {};
 }
 
 }  // namespace orlint

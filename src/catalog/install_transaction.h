@@ -16,12 +16,14 @@ Result<InstalledInfo> replace_install(
     const StorePaths& paths, const std::string& product_id,
     const std::function<Result<InstalledInfo>(const Path& app_folder)>& fill);
 
-/// Finishes or undoes an install that was cut short. Does nothing when there was none, and fails
-/// while its installer still runs.
+/// Finishes or undoes an install that was cut short, and deletes what an uninstall left. Does
+/// nothing when there was none, and fails while an installer still runs.
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id);
 
-/// Removes a product's install folder, and whatever was set aside from it. Refuses while the
-/// program runs, rather than leave it without its files.
+/// Removes a product's install folder, and whatever was set aside from it: at once, or, when a
+/// file cannot be deleted, what is left of it at the next settling, the product being uninstalled
+/// either way. Refuses while a program in it runs or a file in it is held, rather than leave the
+/// tool without its files.
 Result<void> remove_install(const StorePaths& paths, const std::string& product_id);
 
 }  // namespace orlint

@@ -14,10 +14,39 @@ OptionalText installed_version(const StorePaths& paths, const std::string& produ
   return installed->version;
 }
 
+Path set_aside_manifest(const Path& manifest_path) {
+  return manifest_path + ".old";
+}
+
+/// The build that the staged manifest describes, if any.
+std::optional<Path> staged_manifest_build(const Path& folder, const Path& staged_manifest) {
+  const auto manifest = read_release_manifest(staged_manifest).value_or(std::nullopt);
+  if (!manifest || !is_plain_component(manifest->filename)) return std::nullopt;
+  return folder / manifest->filename;
+}
+
+/// With the old manifest set aside and the new one still staged, the new build is in its place
+/// once its own staged file is gone.
+void settle_release_folder(const Path& folder) {
+  const auto manifest = release_manifest_path(folder);
+  const auto set_aside = set_aside_manifest(manifest);
+  if (!platform::path_exists(set_aside)) return;
+  if (!platform::path_exists(manifest)) {
+    const auto staged = platform::staged_path(manifest);
+    const auto build = staged_manifest_build(folder, staged);
+    const bool is_placed = build && platform::path_exists(*build) &&
+                           !platform::path_exists(platform::staged_path(*build));
+    if (!platform::move_path(is_placed ? staged : set_aside, manifest)) return;
+    if (build && !is_placed) ignore_failure(platform::remove_file(platform::staged_path(*build)));
+    ignore_failure(platform::remove_file(staged));
+  }
+  ignore_failure(platform::remove_file(set_aside));
+}
+
 /// A manifest of another build is taken away first, lest a crash leave it describing this one.
 Result<void> place_build(StagedBuild& build, const Path& manifest_path) {
   const auto old = read_release_manifest(manifest_path).value_or(std::nullopt);
-  const auto set_aside = manifest_path + ".old";
+  const auto set_aside = set_aside_manifest(manifest_path);
   const bool is_outdated = old && old->sha256 != build.sha256();
   if (is_outdated) TRY(platform::move_path(manifest_path, set_aside));
   auto placed = build.commit();
@@ -28,8 +57,26 @@ Result<void> place_build(StagedBuild& build, const Path& manifest_path) {
 
 }  // namespace
 
+void settle_release(const StorePaths& paths, const std::string& product_id,
+                    const std::string& version) {
+  if (!is_plain_component(product_id) || !is_plain_component(version)) return;
+  settle_release_folder(release_dir(paths, product_id, version));
+}
+
+Result<std::vector<ReleaseManifest>> list_cached_releases(const StorePaths& paths,
+                                                          const std::string& product_id) {
+  const auto folder = paths.releases / product_id;
+  if (platform::path_exists(folder)) {
+    for (const auto& entry : platform::list_folder(folder).value_or(std::vector<Path>())) {
+      settle_release_folder(entry);
+    }
+  }
+  return list_release_manifests(paths, product_id);
+}
+
 Result<CachedRelease> find_cached_release(const StorePaths& paths, const std::string& product_id,
                                           const std::string& version) {
+  settle_release(paths, product_id, version);
   auto manifest = TRY(load_release_manifest(paths, product_id, version));
   if (!manifest) return fail("Release manifest missing");
   auto build = release_dir(paths, product_id, version) / manifest->filename;
@@ -48,7 +95,7 @@ Result<void> commit_release(const StorePaths& paths, const ReleaseManifest& mani
 
 void prune_old_releases(const StorePaths& paths, const std::string& product_id,
                         const OptionalText& keep) {
-  auto releases = list_release_manifests(paths, product_id);
+  auto releases = list_cached_releases(paths, product_id);
   if (!releases) return;
   sort_releases_by_version(*releases);
   const auto installed = installed_version(paths, product_id);

@@ -4,13 +4,24 @@
 #include "store/data_root.h"
 
 // The folders releases/<id>/<version>/. At every moment a cached build is the one that its manifest
-// describes, or has no manifest.
+// describes, or has no manifest. A build that replaces another of the same version goes in with its
+// manifest: a folder that a kill left between the two reads as either once it is settled, which
+// every reader here does first.
 namespace orlint {
 
 struct CachedRelease {
   ReleaseManifest manifest;
   Path build;
 };
+
+/// Puts right a version folder whose build was being replaced when the launcher was killed. Never
+/// fails: what cannot be done now is done at the next look.
+void settle_release(const StorePaths& paths, const std::string& product_id,
+                    const std::string& version);
+
+/// `list_release_manifests`, each folder settled first.
+Result<std::vector<ReleaseManifest>> list_cached_releases(const StorePaths& paths,
+                                                          const std::string& product_id);
 
 /// Fails with "Release manifest missing", "Release binary missing" or why the manifest does not
 /// read.

@@ -45,6 +45,7 @@ bool is_cached(const StorePaths& paths, const NewRelease& release, const std::st
 
 Result<StagedBuild> stage_build(const StorePaths& paths, const NewRelease& release,
                                 const std::string& file_failure) {
+  settle_release(paths, release.product_id, release.version);
   const auto folder = release_dir(paths, release.product_id, release.version);
   TRY(platform::create_folders(folder));
   return StagedBuild(folder / release.filename, file_failure);
@@ -134,7 +135,7 @@ Result<std::vector<ReleaseManifest>> list_releases(const AppHandle& app,
                                                    const std::string& product_id) {
   const auto paths = TRY(open_data_root(app));
   const auto id = TRY(validate_product_id(product_id));
-  return list_release_manifests(paths, id);
+  return list_cached_releases(paths, id);
 }
 
 Result<Catalog> set_latest_version(const AppHandle& app, const std::string& product_id,
@@ -142,6 +143,7 @@ Result<Catalog> set_latest_version(const AppHandle& app, const std::string& prod
   const auto paths = TRY(open_data_root(app));
   TRY(require_admin(paths));
   const auto id = TRY(validate_product_id(product_id));
+  settle_release(paths, id, version);
   if (!is_plain_component(version) ||
       !platform::path_exists(release_manifest_path(release_dir(paths, id, version)))) {
     return fail("Release not found");

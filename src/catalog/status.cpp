@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "catalog/processes.h"
 #include "catalog/programs.h"
+#include "catalog/release_cache.h"
 #include "catalog/rules.h"
 #include "store/versions.h"
 
@@ -29,6 +30,7 @@ bool is_update_available(const StorePaths& paths, const Product& product,
   const auto order = compare_versions(*product.latest_version, installed->version);
   if (order > 0) return true;
   if (!installed->release_sha256) return order == 0;
+  settle_release(paths, product.id, *product.latest_version);
   const auto latest =
       load_release_manifest(paths, product.id, *product.latest_version).value_or(std::nullopt);
   return latest && latest->sha256 != installed->release_sha256;

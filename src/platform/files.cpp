@@ -48,9 +48,13 @@ Result<std::string> read_file(const Path& path) {
   return bytes;
 }
 
-Result<StagedFile> StagedFile::create(const Path& target, FileMode mode) {
+Path staged_path(const Path& target) {
   // The name is fixed so that what a killed process left behind goes with the next attempt.
-  auto staged = target + ".part";
+  return target + ".part";
+}
+
+Result<StagedFile> StagedFile::create(const Path& target, FileMode mode) {
+  auto staged = staged_path(target);
   TRY(remove_file(staged));
   auto file = TRY(File::create(staged, mode));
   return StagedFile(target, std::move(staged), std::move(file));

@@ -53,6 +53,9 @@ Result<void> remove_tree(const Path& path);
 Result<void> move_path(const Path& from, const Path& to);
 /// Fails while `program` runs, as the system would refuse to write to it.
 Result<void> require_not_running(const Path& program);
+/// Fails while a program in the tree at `path` runs, or while a file in it is held open in a way
+/// that would stop its deletion. Follows no link.
+Result<void> require_tree_not_in_use(const Path& path);
 
 enum class FileMode {
   plain,
@@ -93,6 +96,9 @@ using ByteSink = std::function<Result<void>(std::string_view)>;
 /// Hands a file to `sink` in pieces of at most 64 KiB.
 Result<void> stream_file(const Path& path, const ByteSink& sink);
 Result<std::string> read_file(const Path& path);
+
+/// Where a `StagedFile` for `target` waits for its commit.
+Path staged_path(const Path& target);
 
 /// A file that is written beside its target and takes the target's place only on `commit`, so that
 /// whoever looks, and whenever the process dies, the target is the old file or the whole new one.

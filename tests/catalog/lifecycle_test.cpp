@@ -8,8 +8,11 @@
 namespace orlint::test {
 namespace {
 
+using platform::path_text;
 using testing::ElementsAre;
 using testing::StartsWith;
+
+constexpr auto kUninstallerBuild = "This build's file name marks it as an uninstaller";
 
 class Lifecycle : public LauncherTest {
  protected:
@@ -102,6 +105,8 @@ TEST_F(Lifecycle, AFailedInstallLeavesWhatWasThere) {
       {"failing-setup.exe", sample_installer(), "Installer exited with code 2"},
       {"empty-setup.exe", sample_installer(), "Installer finished but the app EXE was not found."},
       {"text-setup.exe", "no program", "Failed to run installer: "},
+      {"Uninstall Manager.exe", sample_tool("2.0"), kUninstallerBuild},
+      {"UNINS000.exe", sample_tool("2.0"), kUninstallerBuild},
   };
   for (const auto& [filename, bytes, message] : cases) {
     upload("2.0", filename, bytes);
@@ -119,6 +124,30 @@ TEST_F(Lifecycle, ARunningToolIsNeitherReplacedNorRemoved) {
   EXPECT_THAT(refusal("uninstall_product", ferrymoth_), StartsWith("Failed to uninstall: "));
   expect_first_version_in_place();
   EXPECT_TRUE(status().running);
+}
+
+TEST_F(Lifecycle, AnUninstallTakesTheWholeToolOrNothing) {
+  install("1.0", "Tool.exe", sample_tool());
+  const auto helper = folder_.write(app_folder_ / "helpers/Helper.exe", sample_tool("helper"));
+  const auto is_running = [&] { return ProcessSnapshot().is_product_running(path_text(helper)); };
+  must(start_executable(helper, false));
+  ASSERT_TRUE(eventually(is_running));
+  EXPECT_THAT(refusal("uninstall_product", ferrymoth_), StartsWith("Failed to uninstall: "));
+  EXPECT_THAT(names_in(app_folder_), ElementsAre("Tool.exe", "helpers"));
+  EXPECT_THAT(names_in(app_folder_ / "helpers"), ElementsAre("Helper.exe"));
+  EXPECT_EQ(status().installed->version, "1.0");
+
+  must(close_processes(path_text(helper)));
+  ASSERT_TRUE(eventually([&] { return !is_running(); }));
+  call("uninstall_product", ferrymoth_);
+  EXPECT_THAT(names_in(paths_.installs), ElementsAre());
+
+  // Killed after the install folder was taken aside: the tool is gone, and so is the rest later.
+  install("1.0", "Tool.exe", sample_tool());
+  must(platform::move_path(app_folder_.parent_path(), paths_.installs / "ferrymoth.removed"));
+  must(platform::remove_file(paths_.installs / "ferrymoth.removed/installed.json"));
+  EXPECT_FALSE(status().installed);
+  EXPECT_THAT(names_in(paths_.installs), ElementsAre());
 }
 
 TEST_F(Lifecycle, AnInstallCutShortIsUndoneByTheNextLook) {

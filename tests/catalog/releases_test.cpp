@@ -1,3 +1,5 @@
+#include <boost/json/parse.hpp>
+
 #include "base/json_writer.h"
 #include "base/time_stamp.h"
 #include "support/fixture.h"
@@ -120,6 +122,55 @@ TEST_F(Releases, AFailedDownloadLeavesTheCachedBuildAlone) {
   EXPECT_THAT(refusal("cache_release_from_url", with(abc_, {{"filename", "Other.exe"}})),
               StartsWith("Cache write failed: "));
   EXPECT_EQ(to_json(manifest()), before);
+}
+
+TEST_F(Releases, AReplacedBuildCutShortReadsAsTheOldOrTheNew) {
+  upload("1.0", "Tool.exe", "old");
+  const auto old_manifest = contents(release_manifest_path(release_));
+  call("cache_release_from_url", abc_);
+  const auto new_manifest = contents(release_manifest_path(release_));
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* killed;
+    Files files;
+    std::string build;
+    const std::string& manifest;
+  };
+  const Case cases[] = {
+      {"before the new build was placed",
+       {{"manifest.json.old", old_manifest},
+        {"manifest.json.part", new_manifest},
+        {"Tool.exe", "old"},
+        {"Tool.exe.part", "abc"}},
+       "old",
+       old_manifest},
+      {"before the new manifest was placed",
+       {{"manifest.json.old", old_manifest},
+        {"manifest.json.part", new_manifest},
+        {"Tool.exe", "abc"}},
+       "abc",
+       new_manifest},
+      {"before the old manifest was deleted",
+       {{"manifest.json.old", old_manifest}, {"manifest.json", new_manifest}, {"Tool.exe", "abc"}},
+       "abc",
+       new_manifest},
+  };
+  for (const auto& [killed, files, build, manifest] : cases) {
+    for (const auto* look : {"list_releases", "install_product"}) {
+      must(platform::remove_tree(release_));
+      for (const auto& [name, bytes] : files) folder_.write(release_ / name, bytes);
+      const auto answer = call(look, ferrymoth_);
+      const auto program = answer.is_array() ? release_ / "Tool.exe"
+                                             : platform::local_path(answer.at("path").as_string());
+      EXPECT_EQ(contents(program), build) << killed;
+      if (answer.is_array()) {
+        EXPECT_EQ(answer.at(0), boost::json::parse(manifest)) << killed;
+      }
+      EXPECT_EQ(contents(release_ / "Tool.exe"), build) << killed;
+      EXPECT_EQ(contents(release_manifest_path(release_)), manifest) << killed;
+      EXPECT_THAT(names_in(release_), ElementsAre("Tool.exe", "manifest.json")) << killed;
+    }
+  }
 }
 
 TEST_F(Releases, PruningKeepsTheLatestTheInstalledAndTwoMore) {

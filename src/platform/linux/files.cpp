@@ -90,6 +90,20 @@ Result<void> require_not_running(const Path& program) {
   return {};
 }
 
+Result<void> require_tree_not_in_use(const Path& path) {
+  std::error_code error;
+  const auto type = fs::symlink_status(path.native(), error).type();
+  if (type == fs::file_type::regular) return require_not_running(path);
+  if (type != fs::file_type::directory) return {};
+  for (fs::recursive_directory_iterator entry(path.native(), error), end; entry != end;
+       entry.increment(error)) {
+    if (entry->symlink_status(error).type() == fs::file_type::regular) {
+      TRY(require_not_running(entry->path().native()));
+    }
+  }
+  return outcome_of(error);
+}
+
 Result<File> File::open(const Path& path) {
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   TRY(check(opened));

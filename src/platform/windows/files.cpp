@@ -181,6 +181,25 @@ Result<void> require_not_running(const Path& program) {
   });
 }
 
+Result<void> require_tree_not_in_use(const Path& path) {
+  const auto name = native(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {};
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    const auto entries = TRY(list_folder(path));
+    for (const auto& entry : entries) TRY(require_tree_not_in_use(entry));
+    return {};
+  }
+  // A holder that does not share deletion stops it, and so does a running image.
+  TRY(with_patience([&] {
+    const Handle probe(valid_or_null(
+        CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr)));
+    return probe || GetLastError() != ERROR_SHARING_VIOLATION;
+  }));
+  return require_not_running(path);
+}
+
 Result<File> File::open(const Path& path) {
   auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
   return File(reinterpret_cast<std::intptr_t>(handle.release()));

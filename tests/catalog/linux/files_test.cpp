@@ -1,3 +1,9 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "catalog/processes.h"
@@ -61,6 +67,59 @@ TEST_F(SelfUpdateOnLinux, AFailedRequestIsToldBeforeAFileThatCannotBeMade) {
             "Download failed: status code 404");
   EXPECT_THAT(refusal("apply_launcher_update", {{"downloadUrl", server_.serve("/abc", "abc")}}),
               testing::StartsWith("Temp write failed: "));
+}
+
+/// A file that cannot be deleted while this lives, wherever its folder is moved: immutable where
+/// that may be set, as it must for root, and else in a folder without write access.
+class Undeletable {
+ public:
+  explicit Undeletable(const Path& file)
+      : file_(open(file.c_str(), O_RDONLY | O_CLOEXEC)),
+        folder_(open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    int flags = 0;
+    if (ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      is_immutable_ = ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!is_immutable_) fchmod(folder_, 0555);
+  }
+  Undeletable(const Undeletable&) = delete;
+  Undeletable& operator=(const Undeletable&) = delete;
+  ~Undeletable() {
+    int flags = 0;
+    if (is_immutable_ && ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(file_, FS_IOC_SETFLAGS, &flags);
+    }
+    fchmod(folder_, 0755);
+    close(file_);
+    close(folder_);
+  }
+
+ private:
+  int file_;
+  int folder_;
+  bool is_immutable_ = false;
+};
+
+class UninstallOnLinux : public LauncherTest {
+ protected:
+  UninstallOnLinux() { sign_in(); }
+};
+
+TEST_F(UninstallOnLinux, AFileThatCannotBeDeletedLeavesNoHalfInstall) {
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", {{"productId", "ferrymoth"}});
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  {
+    const Undeletable stuck(folder_.write(app / "data/stuck", ""));
+    ASSERT_TRUE(invoke("uninstall_product", {{"productId", "ferrymoth"}}));
+    EXPECT_FALSE(status().installed);
+    EXPECT_EQ(refusal("launch_product", {{"productId", "ferrymoth"}, {"runAsAdmin", false}}),
+              "Product not installed");
+  }
+  status();
+  EXPECT_EQ(names_in(paths_.installs), Texts());
 }
 
 }  // namespace
