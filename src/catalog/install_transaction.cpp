@@ -25,6 +25,13 @@ struct InstallPlaces {
   Path previous_app;
 };
 
+/// Every change to an install begins by settling it, and so passes this.
+Result<void> require_no_links(const StorePaths& paths, const InstallPlaces& places) {
+  TRY(reach(paths, places.app));
+  TRY(reach(paths, places.previous_app));
+  return {};
+}
+
 Result<void> require_program_not_running(const StorePaths& paths, const std::string& product_id) {
   const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
   if (!installed) return {};
@@ -81,6 +88,7 @@ Result<InstalledInfo> replace_install(
 }
 
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
+  TRY(require_no_links(paths, InstallPlaces(paths, product_id)));
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
   const InstallPlaces places(paths, product_id);

@@ -56,7 +56,7 @@ void prune_old_releases(const StorePaths& paths, const std::string& product_id,
   for (const auto& release : *releases) {
     if (release.version == keep || release.version == installed) continue;
     if (++spares <= kSpareReleases) continue;
-    ignore_failure(platform::remove_tree(release_dir(paths, product_id, release.version)));
+    ignore_failure(remove_tree_below_root(paths, release_dir(paths, product_id, release.version)));
   }
 }
 

@@ -112,6 +112,12 @@ Result<FileInfo> file_info(const Path& path) {
                   .size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow};
 }
 
+bool is_link(const Path& path) {
+  const auto name = native(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 Result<Path> real_path(const Path& path) {
   const auto handle = TRY(open_for_query(path));
   const auto real = TRY(ask_path([&](wchar_t* buffer) {
@@ -183,6 +189,8 @@ Result<void> require_not_running(const Path& program) {
 
 Result<File> File::open(const Path& path) {
   auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+  // A link may lead to a device or a pipe; Wine also shows a Unix named pipe as one.
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return not_a_regular_file(path);
   return File(reinterpret_cast<std::intptr_t>(handle.release()));
 }
 
@@ -207,6 +215,12 @@ Result<void> File::write(std::string_view bytes) {
         WriteFile(as_handle(handle_), bytes.data(), piece_size(bytes.size()), &count, nullptr)));
   }
   return {};
+}
+
+Result<std::uint64_t> File::size() const {
+  LARGE_INTEGER size{};
+  TRY(check(GetFileSizeEx(as_handle(handle_), &size)));
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Result<void> File::flush() {
