@@ -61,7 +61,7 @@ Result<Path> reach(const StorePaths& paths, const Path& path) {
   for (auto folder = path.parent_path(); folder.is_below(paths.root);
        folder = folder.parent_path()) {
     if (platform::is_link(folder)) {
-      return fail(platform::path_text(folder) +
+      return fail(platform::path_text(folder.preferred()) +
                   " is a link, and the launcher follows no link in its data folder");
     }
   }

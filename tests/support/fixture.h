@@ -55,6 +55,16 @@ std::string contents(const Path& file);
 /// Sorted.
 Texts names_in(const Path& folder);
 
+/// Makes `link` a symbolic link to `target`, a file or a folder; under Wine one of its Unix side.
+void make_link(const Path& target, const Path& link);
+/// Makes a named pipe at `path`.
+void make_pipe(const Path& path);
+bool is_pipe(const Path& path);
+/// The system's device that reads as empty.
+Path null_device();
+/// Lets a reader that waits for a writer of `pipe` go on, to the pipe's end.
+void open_and_close_writer(const Path& pipe);
+
 /// The bytes of a program that runs until it is ended. Each `mark` gives another build of it.
 std::string sample_tool(std::string_view mark = "");
 /// The bytes of an installer that puts the sample tool in bin/Sample.exe. Named "failing-setup.exe"
