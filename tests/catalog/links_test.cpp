@@ -19,7 +19,8 @@ std::map<std::string, std::string> files_below(const Path& folder, const Path& p
     } else {
       auto key = platform::path_text(name);
       std::ranges::replace(key, '\\', '/');
-      files[key] = contents(entry);
+      const auto bytes = contents(entry);
+      files[key] = bytes.size() <= 64 ? bytes : std::to_string(bytes.size()) + " bytes";
     }
   }
   return files;
@@ -34,6 +35,10 @@ struct PlantedLink {
   std::function<std::string(LauncherTest&)> act;
   std::string outcome;  ///< Where "{link}" stands for the message that names the link.
 };
+
+void PrintTo(const PlantedLink& planted, std::ostream* out) {
+  *out << planted.name;
+}
 
 class Links : public LauncherTest, public testing::WithParamInterface<PlantedLink> {
  public:
@@ -129,6 +134,7 @@ std::vector<PlantedLink> Links::cases() {
 TEST_P(Links, InTheDataRootAreNeverFollowedToChangeWhatTheyLeadTo) {
   const auto& planted = GetParam();
   for (const auto& [name, bytes] : planted.held) folder_.write(outside_ / name, bytes);
+  const auto held = files_below(outside_);
   if (planted.before) planted.before(*this);
   const auto link = paths_.root / planted.link;
   if (platform::path_exists(link)) must(platform::remove_tree(link));
@@ -142,7 +148,7 @@ TEST_P(Links, InTheDataRootAreNeverFollowedToChangeWhatTheyLeadTo) {
     expected.replace(at, 6, message);
   }
   EXPECT_EQ(planted.act(*this), expected);
-  EXPECT_EQ(files_below(outside_), planted.held);
+  EXPECT_EQ(files_below(outside_), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, Links, testing::ValuesIn(Links::cases()),
