@@ -45,8 +45,8 @@ bool is_cached(const StorePaths& paths, const NewRelease& release, const std::st
 
 Result<StagedBuild> stage_build(const StorePaths& paths, const NewRelease& release,
                                 const std::string& file_failure) {
-  const auto build = TRY(reach(paths, release_dir(paths, release.product_id, release.version) /
-                                          release.filename));
+  const auto build =
+      TRY(reach(paths, release_dir(paths, release.product_id, release.version) / release.filename));
   TRY(platform::create_folders(build.parent_path()));
   return StagedBuild(build, file_failure);
 }

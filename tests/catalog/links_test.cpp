@@ -34,6 +34,7 @@ struct PlantedLink {
   std::function<void(LauncherTest&)> before;
   std::function<std::string(LauncherTest&)> act;
   std::string outcome;  ///< Where "{link}" stands for the message that names the link.
+  bool moves_the_link = false;
 };
 
 void PrintTo(const PlantedLink& planted, std::ostream* out) {
@@ -79,9 +80,10 @@ std::vector<PlantedLink> Links::cases() {
                                    .sha256 = std::string(64, '0')},
                    JsonStyle::pretty);
   };
-  const std::map<std::string, std::string> versions = {
-      {"1.0/manifest.json", manifest("1.0")}, {"1.1/manifest.json", manifest("1.1")},
-      {"1.2/manifest.json", manifest("1.2")}, {"1.3/manifest.json", manifest("1.3")}};
+  const std::map<std::string, std::string> versions = {{"1.0/manifest.json", manifest("1.0")},
+                                                       {"1.1/manifest.json", manifest("1.1")},
+                                                       {"1.2/manifest.json", manifest("1.2")},
+                                                       {"1.3/manifest.json", manifest("1.3")}};
   const std::map<std::string, std::string> other_app = {{"app/FerryMoth.exe", "another program"}};
   const std::map<std::string, std::string> icon = {{"tool.png", "another picture"}};
   const auto add_tool = [](LauncherTest& test) {
@@ -98,27 +100,45 @@ std::vector<PlantedLink> Links::cases() {
   return {
       {"InstallFolderInstall", install_folder, other_app, upload_first, install, "{link}"},
       {"InstallFolderStatus", install_folder, other_app, {}, statuses, "null"},
-      {"InstallFolderUninstall", install_folder, other_app, {},
+      {"InstallFolderUninstall",
+       install_folder,
+       other_app,
+       {},
        [=](LauncherTest& test) { return outcome(test, "uninstall_product", ferrymoth); },
        "Failed to uninstall: {link}"},
-      {"InstallsInstall", "installs", {{"ferrymoth/app/FerryMoth.exe", "program"}}, upload_first,
-       install, "{link}"},
-      {"AppFolderInstall", install_folder / "app", {{"Tool.exe", "program"}}, upload_first, install,
-       "(no failure)"},
+      {"InstallsInstall",
+       "installs",
+       {{"ferrymoth/app/FerryMoth.exe", "program"}},
+       upload_first,
+       install,
+       "{link}"},
+      {"AppFolderInstall",
+       install_folder / "app",
+       {{"Tool.exe", "program"}},
+       upload_first,
+       install,
+       "(no failure)",
+       true},
       {"ReleasesFolderPrune", releases_folder, versions, {}, prune, "(pruned)"},
-      {"ReleasesFolderUpload", releases_folder, versions, {},
+      {"ReleasesFolderUpload",
+       releases_folder,
+       versions,
+       {},
        [](LauncherTest& test) {
          auto& links = static_cast<Links&>(test);
          return failure_of(links.invoke("upload_release", links.upload_of("2.0", "Tool.exe", "")));
        },
        "{link}"},
-      {"VersionFolderPrune", releases_folder / "0.9", {{"manifest.json", manifest("0.9")}},
+      {"VersionFolderPrune",
+       releases_folder / "0.9",
+       {{"manifest.json", manifest("0.9")}},
        [](LauncherTest& test) {
          for (const auto* version : {"1.1", "1.2"}) {
            static_cast<Links&>(test).upload(version, "Tool.exe", sample_tool());
          }
        },
-       prune, "(pruned)"},
+       prune,
+       "(pruned)"},
       {"IconsDelete", "product-icons", icon, add_tool,
        [](LauncherTest& test) { return outcome(test, "delete_product", {{"productId", "tool"}}); },
        "(no failure)"},
@@ -133,6 +153,9 @@ std::vector<PlantedLink> Links::cases() {
 
 TEST_P(Links, InTheDataRootAreNeverFollowedToChangeWhatTheyLeadTo) {
   const auto& planted = GetParam();
+  if (planted.moves_the_link && !moves_links_themselves()) {
+    GTEST_SKIP() << "Wine moves the folder that a link of its Unix side leads to";
+  }
   for (const auto& [name, bytes] : planted.held) folder_.write(outside_ / name, bytes);
   const auto held = files_below(outside_);
   if (planted.before) planted.before(*this);

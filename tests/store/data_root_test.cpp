@@ -77,12 +77,13 @@ TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
     EXPECT_EQ(failure_of(answer_beside_pipe(read, file)),
               platform::path_text(file) + " is not a regular file");
     EXPECT_TRUE(is_pipe(file)) << file;
-    must(platform::remove_file(file));
+    remove_odd_file(file);
 
     make_link(null_device(), file);
     EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
-    EXPECT_TRUE(platform::is_link(file)) << file;
-    must(platform::remove_file(file));
+    const auto info = platform::file_info(file);
+    EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
+    remove_odd_file(file);
     if (platform::path_exists(kept)) must(platform::move_path(kept, file));
   }
   EXPECT_EQ(status().installed->version, "1.0");
@@ -100,7 +101,8 @@ TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
 
   EXPECT_EQ(invoke("reset_local_data"), "null");
   EXPECT_TRUE(platform::is_link(paths_.root));
-  EXPECT_THAT(names_in(real_root), ElementsAre("catalog.json", "installs", "releases", "users.json"));
+  EXPECT_THAT(names_in(real_root),
+              ElementsAre("catalog.json", "installs", "releases", "users.json"));
   EXPECT_THAT(names_in(paths_.releases), ElementsAre());
   EXPECT_EQ(invoke("get_current_user"), "null");
 }

@@ -60,6 +60,11 @@ void make_link(const Path& target, const Path& link);
 /// Makes a named pipe at `path`.
 void make_pipe(const Path& path);
 bool is_pipe(const Path& path);
+/// Removes a named pipe or a link, which Wine cannot do itself.
+void remove_odd_file(const Path& path);
+/// Whether a move of a link moves the link, as on Linux and Windows, rather than what it leads to,
+/// as Wine does.
+bool moves_links_themselves();
 /// The system's device that reads as empty.
 Path null_device();
 /// Lets a reader that waits for a writer of `pipe` go on, to the pipe's end.

@@ -104,6 +104,8 @@ std::string path_text(const Path& path) {
 
 Result<FileInfo> file_info(const Path& path) {
   const auto handle = TRY(open_for_query(path));
+  // What a link may lead to, a device or a pipe, has no file information, but it is there.
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileInfo{};
   BY_HANDLE_FILE_INFORMATION info{};
   TRY(check(GetFileInformationByHandle(handle.get(), &info)));
   const bool is_folder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;

@@ -19,6 +19,14 @@ bool is_pipe(const Path& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+void remove_odd_file(const Path& path) {
+  must(platform::remove_file(path));
+}
+
+bool moves_links_themselves() {
+  return true;
+}
+
 Path null_device() {
   return "/dev/null";
 }

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "platform/windows/win32.h"
 #include "support/fixture.h"
 
@@ -8,7 +10,7 @@ using UnixFileName = char* (*)(const wchar_t*);
 
 /// Wine's own way to name a file as its Unix side does; null elsewhere.
 UnixFileName wine_unix_file_name() {
-  return reinterpret_cast<UnixFileName>(
+  return std::bit_cast<UnixFileName>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
 }
 
@@ -43,12 +45,11 @@ std::string quoted(const std::string& text) {
 // nothing), but it shows the Unix side's links as reparse points, and its named pipes as pipes.
 void make_link(const Path& target, const Path& link) {
   run_on_unix_side("/bin/ln -s " + quoted(unix_name(target)) + ' ' + quoted(unix_name(link)),
-                   [&] { return platform::is_link(link); });
+                   [&] { return platform::is_link(link) || platform::path_exists(link); });
 }
 
 void make_pipe(const Path& path) {
-  run_on_unix_side("/usr/bin/mkfifo " + quoted(unix_name(path)),
-                   [&] { return is_pipe(path); });
+  run_on_unix_side("/usr/bin/mkfifo " + quoted(unix_name(path)), [&] { return is_pipe(path); });
 }
 
 bool is_pipe(const Path& path) {
@@ -60,6 +61,15 @@ bool is_pipe(const Path& path) {
       CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, 0, nullptr)));
   return opened && GetFileType(opened.get()) == FILE_TYPE_PIPE;
+}
+
+void remove_odd_file(const Path& path) {
+  run_on_unix_side("/bin/rm " + quoted(unix_name(path)),
+                   [&] { return !platform::path_exists(path) && !platform::is_link(path); });
+}
+
+bool moves_links_themselves() {
+  return wine_unix_file_name() == nullptr;
 }
 
 Path null_device() {
