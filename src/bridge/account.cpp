@@ -37,9 +37,10 @@ Result<User> login(const AppHandle& app, const std::string& email, const std::st
 Result<void> logout(const AppHandle& app) {
   const auto paths = TRY(open_data_root(app));
   auto users = TRY(load_users_file(paths));
+  // The session's tokens go first: a sign-out that cannot remove them leaves the user signed in.
+  TRY(platform::remove_file(cloud_session_path(paths)));
   users.current_user.reset();
-  TRY(save_users_file(paths, users));
-  return platform::remove_file(cloud_session_path(paths));
+  return save_users_file(paths, users);
 }
 
 Result<std::optional<User>> get_current_user(const AppHandle& app) {

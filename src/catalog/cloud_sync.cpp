@@ -18,7 +18,9 @@ void take_latest_version(Product& product, const OptionalText& version) {
   if (is_plain_component(cleaned)) product.latest_version = std::move(cleaned);
 }
 
-Result<void> download_product_icon(const Path& icon, const std::string& address) {
+Result<void> download_product_icon(const StorePaths& paths, const Path& icon,
+                                   const std::string& address) {
+  TRY(reach(paths, icon));
   TRY(platform::create_folders(icon.parent_path()));
   auto staged = TRY(platform::StagedFile::create(icon));
   std::size_t size = 0;
@@ -35,7 +37,7 @@ void take_icon(const StorePaths& paths, Product& product, const OptionalText& ad
   const auto icon = product_icon_path(paths, product.id);
   const bool has_icon = product.icon_path && platform::path_exists(icon);
   if (address && (!has_icon || address != product.icon_url)) {
-    if (!is_web_url(*address) || download_product_icon(icon, *address)) {
+    if (!is_web_url(*address) || download_product_icon(paths, icon, *address)) {
       product.icon_path = relative_icon_path(product.id);
     } else if (has_icon) {
       return;  // The old address stays with the old icon, so that the next sync tries again.
@@ -90,7 +92,7 @@ Result<Catalog> sync_latest_versions(const AppHandle& app,
   return sync_catalog(app, [&](const StorePaths&, Catalog& catalog) {
     for (const auto& update : updates) {
       const auto id = validate_product_id(update.product_id);
-      auto* product = id ? find_product(catalog, *id) : nullptr;
+      auto* product = id && *id != kLauncherProductId ? find_product(catalog, *id) : nullptr;
       if (product) take_latest_version(*product, update.version);
     }
   });

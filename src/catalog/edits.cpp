@@ -43,7 +43,7 @@ Result<void> store_icon(const StorePaths& paths, const std::string& id, const st
                         std::string_view copy_failure_prefix) {
   const auto source_path = platform::local_path(source);
   if (!platform::path_exists(source_path)) return fail("Icon file not found");
-  const auto icon = product_icon_path(paths, id);
+  const auto icon = TRY(reach(paths, product_icon_path(paths, id)));
   TRY(platform::create_folders(icon.parent_path()));
   return prefixed(copy_failure_prefix, platform::copy_file(source_path, icon));
 }
@@ -89,9 +89,9 @@ Result<Catalog> delete_product(const AppHandle& app, const std::string& product_
   auto catalog = TRY(load_catalog(paths));
   if (!remove_product_by_id(catalog.products, id)) return fail("Product `" + id + "` not found");
 
-  ignore_failure(platform::remove_tree(paths.releases / id));
+  ignore_failure(remove_tree_below_root(paths, paths.releases / id));
   ignore_failure(remove_install(paths, id));
-  ignore_failure(platform::remove_file(product_icon_path(paths, id)));
+  ignore_failure(remove_file_below_root(paths, product_icon_path(paths, id)));
   TRY(save_catalog(paths.catalog, catalog));
   return catalog;
 }

@@ -49,6 +49,7 @@ Result<InstalledInfo> install_product(const AppHandle& app, const std::string& p
   const auto version =
       TRY(or_fail(product->latest_version, "No release uploaded yet. Admin must upload a build."));
   const auto release = TRY(find_cached_release(paths, id, version));
+  TRY(reach(paths, installed_app_dir(paths, id)));
   TRY(platform::create_folders(install_dir(paths, id)));
 
   report_progress(app, id, 5, "preparing");

@@ -26,9 +26,10 @@ std::optional<Path> staged_manifest_build(const Path& folder, const Path& staged
 }
 
 /// With the old manifest set aside and the new one still staged, the new build is in its place
-/// once its own staged file is gone.
-void settle_release_folder(const Path& folder) {
+/// once its own staged file is gone. A folder reached through a link is left alone.
+void settle_release_folder(const StorePaths& paths, const Path& folder) {
   const auto manifest = release_manifest_path(folder);
+  if (!reach(paths, manifest)) return;
   const auto set_aside = set_aside_manifest(manifest);
   if (!platform::path_exists(set_aside)) return;
   if (!platform::path_exists(manifest)) {
@@ -60,7 +61,7 @@ Result<void> place_build(StagedBuild& build, const Path& manifest_path) {
 void settle_release(const StorePaths& paths, const std::string& product_id,
                     const std::string& version) {
   if (!is_plain_component(product_id) || !is_plain_component(version)) return;
-  settle_release_folder(release_dir(paths, product_id, version));
+  settle_release_folder(paths, release_dir(paths, product_id, version));
 }
 
 Result<std::vector<ReleaseManifest>> list_cached_releases(const StorePaths& paths,
@@ -68,7 +69,7 @@ Result<std::vector<ReleaseManifest>> list_cached_releases(const StorePaths& path
   const auto folder = paths.releases / product_id;
   if (platform::path_exists(folder)) {
     for (const auto& entry : platform::list_folder(folder).value_or(std::vector<Path>())) {
-      settle_release_folder(entry);
+      settle_release_folder(paths, entry);
     }
   }
   return list_release_manifests(paths, product_id);
@@ -103,7 +104,7 @@ void prune_old_releases(const StorePaths& paths, const std::string& product_id,
   for (const auto& release : *releases) {
     if (release.version == keep || release.version == installed) continue;
     if (++spares <= kSpareReleases) continue;
-    ignore_failure(platform::remove_tree(release_dir(paths, product_id, release.version)));
+    ignore_failure(remove_tree_below_root(paths, release_dir(paths, product_id, release.version)));
   }
 }
 

@@ -46,9 +46,10 @@ bool is_cached(const StorePaths& paths, const NewRelease& release, const std::st
 Result<StagedBuild> stage_build(const StorePaths& paths, const NewRelease& release,
                                 const std::string& file_failure) {
   settle_release(paths, release.product_id, release.version);
-  const auto folder = release_dir(paths, release.product_id, release.version);
-  TRY(platform::create_folders(folder));
-  return StagedBuild(folder / release.filename, file_failure);
+  const auto build =
+      TRY(reach(paths, release_dir(paths, release.product_id, release.version) / release.filename));
+  TRY(platform::create_folders(build.parent_path()));
+  return StagedBuild(build, file_failure);
 }
 
 ReleaseManifest manifest_of(const NewRelease& release, const StagedBuild& build) {

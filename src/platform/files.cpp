@@ -27,21 +27,40 @@ bool path_exists(const Path& path) {
   return file_info(path).has_value();
 }
 
-Result<void> stream_file(const Path& path, const ByteSink& sink) {
-  auto file = TRY(File::open(path));
+std::unexpected<std::string> not_a_regular_file(const Path& path) {
+  return fail(path_text(path) + " is not a regular file");
+}
+
+namespace {
+
+/// Reads no more than `size`, so that a file that grows while it is read cannot fill the memory.
+Result<void> stream_open_file(File& file, std::uint64_t size, const ByteSink& sink) {
+  const bool is_bounded = size > 0;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
-  for (;;) {
-    const auto piece = TRY(file.read({buffer.get(), kPieceSize}));
+  for (auto left = size; !is_bounded || left > 0;) {
+    const auto room = is_bounded ? std::min<std::uint64_t>(left, kPieceSize) : kPieceSize;
+    const auto piece = TRY(file.read({buffer.get(), static_cast<std::size_t>(room)}));
     if (piece.empty()) return {};
+    left -= is_bounded ? piece.size() : 0;
     TRY(sink(piece));
   }
+  return {};
+}
+
+}  // namespace
+
+Result<void> stream_file(const Path& path, const ByteSink& sink) {
+  auto file = TRY(File::open(path));
+  return stream_open_file(file, TRY(file.size()), sink);
 }
 
 Result<std::string> read_file(const Path& path) {
   const std::scoped_lock lock(replacing);
+  auto file = TRY(File::open(path));
+  const auto size = TRY(file.size());
   std::string bytes;
-  bytes.reserve(TRY(file_info(path)).size);
-  TRY(stream_file(path, [&](std::string_view piece) -> Result<void> {
+  bytes.reserve(size);
+  TRY(stream_open_file(file, size, [&](std::string_view piece) -> Result<void> {
     bytes += piece;
     return {};
   }));

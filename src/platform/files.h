@@ -36,6 +36,9 @@ struct FileInfo {
 
 /// Follows links.
 Result<FileInfo> file_info(const Path& path);
+/// Whether `path` itself is a symbolic link or, on Windows, a junction or another reparse point,
+/// rather than what it leads to. False for what is missing.
+bool is_link(const Path& path);
 /// Whether `file_info` succeeds.
 bool path_exists(const Path& path);
 /// The absolute path of something that exists, without links, "." or "..".
@@ -66,7 +69,9 @@ enum class FileMode {
 /// An open file, which no started program inherits.
 class File {
  public:
-  /// For reading, while others may still read, write and delete it.
+  /// For reading, while others may still read, write and delete it. Only a regular file, reached
+  /// through links or not: anything else (a folder, a named pipe, a device) fails at once with
+  /// `not_a_regular_file`, without waiting for a writer and without reading it.
   static Result<File> open(const Path& path);
   /// For writing. Fails if anything is at `path`.
   static Result<File> create(const Path& path, FileMode mode);
@@ -78,6 +83,8 @@ class File {
   /// Gives the part of `buffer` that was filled, which is empty at the end of the file.
   Result<std::string_view> read(std::span<char> buffer);
   Result<void> write(std::string_view bytes);
+  /// As the open file has it now.
+  Result<std::uint64_t> size() const;
   /// Waits until what was written is on the disk.
   Result<void> flush();
   void close();
@@ -93,8 +100,14 @@ class File {
 /// Takes the next piece of a stream; its failure ends the stream.
 using ByteSink = std::function<Result<void>(std::string_view)>;
 
-/// Hands a file to `sink` in pieces of at most 64 KiB.
+/// The failure of `File::open` for what is there but is no regular file.
+std::unexpected<std::string> not_a_regular_file(const Path& path);
+
+/// Hands a regular file to `sink` in pieces of at most 64 KiB, no more than the size that it had
+/// when it was opened. A file that gives its size as 0, as the system's own pseudo-files do, is
+/// read to its end.
 Result<void> stream_file(const Path& path, const ByteSink& sink);
+/// The same, whole.
 Result<std::string> read_file(const Path& path);
 
 /// Where a `StagedFile` for `target` waits for its commit.

@@ -50,7 +50,7 @@ Result<UiPrefs> set_shell_theme(const AppHandle& app, const std::string& theme) 
 Result<void> reset_local_data(const AppHandle& app) {
   const auto paths = TRY(open_data_root(app));
   TRY(require_admin(paths));
-  TRY(platform::remove_tree(paths.root));
+  TRY(empty_data_root(paths));
   TRY(load_catalog(paths));
   return save_users_file(paths, {});
 }

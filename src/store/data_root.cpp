@@ -54,6 +54,35 @@ Result<StorePaths> open_data_root(const AppHandle& app) {
   return paths;
 }
 
+Result<Path> reach(const StorePaths& paths, const Path& path) {
+  if (!path.is_below(paths.root)) {
+    return fail(platform::path_text(path) + " is not in the launcher's data folder");
+  }
+  for (auto folder = path.parent_path(); folder.is_below(paths.root);
+       folder = folder.parent_path()) {
+    if (platform::is_link(folder)) {
+      return fail(platform::path_text(folder.preferred()) +
+                  " is a link, and the launcher follows no link in its data folder");
+    }
+  }
+  return path;
+}
+
+Result<void> remove_tree_below_root(const StorePaths& paths, const Path& path) {
+  return platform::remove_tree(TRY(reach(paths, path)));
+}
+
+Result<void> remove_file_below_root(const StorePaths& paths, const Path& path) {
+  return platform::remove_file(TRY(reach(paths, path)));
+}
+
+Result<void> empty_data_root(const StorePaths& paths) {
+  if (!platform::path_exists(paths.root)) return {};
+  const auto entries = TRY(platform::list_folder(paths.root));
+  for (const auto& entry : entries) TRY(platform::remove_tree(entry));
+  return {};
+}
+
 Path cloud_session_path(const StorePaths& paths) {
   return paths.root / "cloud_session.json";
 }

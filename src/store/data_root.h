@@ -23,6 +23,19 @@ Result<void> ensure_store_dirs(const StorePaths& paths);
 /// The two steps above, with which nearly every command begins.
 Result<StorePaths> open_data_root(const AppHandle& app);
 
+/// `path`, which lies below the data root, once no folder between the root and it is a link: a
+/// symbolic link or a junction would lead whatever deletes, moves or writes there out of the data
+/// root. The root may be a link itself, and so may `path`, which is then dealt with as the link it
+/// is. Otherwise fails with a message that names the link.
+Result<Path> reach(const StorePaths& paths, const Path& path);
+
+/// `platform::remove_tree` and `platform::remove_file` of what `reach` gives.
+Result<void> remove_tree_below_root(const StorePaths& paths, const Path& path);
+Result<void> remove_file_below_root(const StorePaths& paths, const Path& path);
+
+/// Removes all that the data root holds, in the folder that it leads to if it is a link.
+Result<void> empty_data_root(const StorePaths& paths);
+
 // These join their arguments as given; see `is_plain_component`.
 Path cloud_session_path(const StorePaths& paths);
 Path install_dir(const StorePaths& paths, const std::string& product_id);

@@ -38,7 +38,10 @@ TEST_F(Account, ACloudSessionIsKeptUntilSignOut) {
 TEST_F(Account, ASessionFileThatCannotBeTouchedFailsSignOutButNotSignIn) {
   folder_.write(cloud_session_path(paths_) / "in the way", "");
   EXPECT_TRUE(invoke("sync_cloud_session", session_));
+  const auto users = contents(paths_.users);
   EXPECT_FALSE(invoke("logout"));
+  EXPECT_EQ(call("get_current_user").at("email"), "ada@example.com") << "still signed in, as told";
+  EXPECT_EQ(contents(paths_.users), users);
 }
 
 TEST_F(Account, TheBridgeTokenIsRandomLastingAndNotAnswered) {

@@ -72,11 +72,17 @@ TEST_F(CloudSync, AnIconIsFetchedOncePerAddressAndSurvivesAFailedChange) {
 }
 
 TEST_F(CloudSync, LatestVersionsAreCleanedOrPassedOver) {
+  auto catalog = must(load_catalog(paths_));
+  catalog.products.push_back({.id = "orlint-launcher", .name = "Own"});
+  must(save_catalog(paths_.catalog, catalog));
   call("sync_latest_versions",
-       {{"updates", array{array{"FerryMoth", " vv3 "}, array{"ferrymoth", ".."},
-                          array{"cindermeter", "v"}, array{"missing", "1"}, array{"", "1"}}}});
+       {{"updates",
+         array{array{"FerryMoth", " vv3 "}, array{"ferrymoth", ".."}, array{"cindermeter", "v"},
+               array{"missing", "1"}, array{"", "1"}, array{" Orlint-Launcher ", "9"}}}});
   EXPECT_EQ(stored_product().latest_version, "3");
   EXPECT_EQ(stored_product("cindermeter").latest_version, std::nullopt);
+  EXPECT_EQ(stored_product("orlint-launcher").latest_version, std::nullopt)
+      << "the launcher's own release line is no product";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <future>
 #include <thread>
 
 #include "base/json_writer.h"
@@ -9,6 +10,19 @@ namespace {
 
 using DataRoot = LauncherTest;
 using testing::ElementsAre;
+using namespace std::chrono_literals;
+
+/// What `read` answers. A read that waits for a writer of `pipe` fails the test, and is then given
+/// one and the pipe's end, so that it cannot hold up the suite.
+Result<std::string> answer_beside_pipe(const std::function<Result<std::string>()>& read,
+                                       const Path& pipe) {
+  auto answer = std::async(std::launch::async, read);
+  if (answer.wait_for(20s) == std::future_status::timeout) {
+    ADD_FAILURE() << "waits for a writer of " << pipe;
+    open_and_close_writer(pipe);
+  }
+  return answer.get();
+}
 
 TEST_F(DataRoot, FirstUseWritesOnlyTheBuiltInCatalog) {
   EXPECT_EQ(invoke("get_ui_prefs"), R"({"shellTheme":null})");
@@ -28,6 +42,69 @@ TEST_F(DataRoot, AFileThatDoesNotReadFailsItsCommandAndStays) {
   }
   must(platform::create_folders(paths_.users));
   EXPECT_FALSE(invoke("get_current_user"));
+}
+
+TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  call("get_bridge_info");
+  const auto release = release_dir(paths_, "ferrymoth", "1.0");
+  const auto as_text = [](auto result) -> Result<std::string> {
+    TRY(result);
+    return "(read)";
+  };
+  const std::vector<std::pair<Path, std::function<Result<std::string>()>>> reads = {
+      {paths_.catalog, [&] { return invoke("get_catalog"); }},
+      {paths_.users, [&] { return invoke("get_current_user"); }},
+      {paths_.prefs, [&] { return invoke("get_ui_prefs"); }},
+      {paths_.root / "bridge.token", [&] { return invoke("get_bridge_info"); }},
+      {installed_info_path(paths_, "ferrymoth"),
+       [&] { return invoke("get_product_status", ferrymoth_); }},
+      {release_manifest_path(release), [&] { return invoke("list_releases", ferrymoth_); }},
+      {release / "Tool.exe", [&] { return invoke("install_product", ferrymoth_); }},
+      {cloud_session_path(paths_),
+       [&] { return as_text(load_cloud_session(cloud_session_path(paths_))); }},
+      {product_icon_path(paths_, "ferrymoth"),
+       [&] { return as_text(platform::read_file(product_icon_path(paths_, "ferrymoth"))); }},
+  };
+  for (const auto& [file, read] : reads) {
+    const auto kept = file + ".kept";
+    if (platform::path_exists(file)) must(platform::move_path(file, kept));
+    must(platform::create_folders(file.parent_path()));
+
+    make_pipe(file);
+    EXPECT_EQ(failure_of(answer_beside_pipe(read, file)),
+              platform::path_text(file) + " is not a regular file");
+    EXPECT_TRUE(is_pipe(file)) << file;
+    remove_odd_file(file);
+
+    make_link(null_device(), file);
+    EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
+    const auto info = platform::file_info(file);
+    EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
+    remove_odd_file(file);
+    if (platform::path_exists(kept)) must(platform::move_path(kept, file));
+  }
+  EXPECT_EQ(status().installed->version, "1.0");
+}
+
+TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
+  const auto real_root = folder_.path() / "roaming profile";
+  must(platform::create_folders(real_root));
+  make_link(real_root, paths_.root);
+  sign_in();
+  call("sync_cloud_session",
+       {{"email", "a@b"}, {"isAdmin", true}, {"cloudUserId", "id"}, {"accessToken", "token"}});
+  call("get_bridge_info");
+  upload("1.0", "Tool.exe", sample_tool());
+
+  EXPECT_EQ(invoke("reset_local_data"), "null");
+  EXPECT_TRUE(platform::is_link(paths_.root));
+  EXPECT_THAT(names_in(real_root),
+              ElementsAre("catalog.json", "installs", "releases", "users.json"));
+  EXPECT_THAT(names_in(paths_.releases), ElementsAre());
+  EXPECT_EQ(invoke("get_current_user"), "null");
 }
 
 TEST_F(DataRoot, AnOlderCatalogGetsTheCurrentCopy) {

@@ -55,6 +55,21 @@ std::string contents(const Path& file);
 /// Sorted.
 Texts names_in(const Path& folder);
 
+/// Makes `link` a symbolic link to `target`, a file or a folder; under Wine one of its Unix side.
+void make_link(const Path& target, const Path& link);
+/// Makes a named pipe at `path`.
+void make_pipe(const Path& path);
+bool is_pipe(const Path& path);
+/// Removes a named pipe or a link, which Wine cannot do itself.
+void remove_odd_file(const Path& path);
+/// Whether a move of a link moves the link, as on Linux and Windows, rather than what it leads to,
+/// as Wine does.
+bool moves_links_themselves();
+/// The system's device that reads as empty.
+Path null_device();
+/// Lets a reader that waits for a writer of `pipe` go on, to the pipe's end.
+void open_and_close_writer(const Path& pipe);
+
 /// The bytes of a program that runs until it is ended. Each `mark` gives another build of it.
 std::string sample_tool(std::string_view mark = "");
 /// The bytes of an installer that puts the sample tool in bin/Sample.exe. Named "failing-setup.exe"

@@ -44,6 +44,11 @@ Result<FileInfo> file_info(const Path& path) {
                   .size = static_cast<std::uint64_t>(info.st_size)};
 }
 
+bool is_link(const Path& path) {
+  struct stat info{};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 Result<Path> real_path(const Path& path) {
   std::error_code error;
   const auto real = fs::canonical(path.native(), error);
@@ -105,9 +110,14 @@ Result<void> require_tree_not_in_use(const Path& path) {
 }
 
 Result<File> File::open(const Path& path) {
-  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without the wait for a writer that a named pipe would make; a regular file ignores the flag.
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   TRY(check(opened));
-  return File(opened);
+  File file(opened);
+  struct stat info{};
+  TRY(check(fstat(opened, &info)));
+  if (!S_ISREG(info.st_mode)) return not_a_regular_file(path);
+  return file;
 }
 
 Result<File> File::create(const Path& path, FileMode mode) {
@@ -132,6 +142,12 @@ Result<void> File::write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
   return {};
+}
+
+Result<std::uint64_t> File::size() const {
+  struct stat info{};
+  TRY(check(fstat(descriptor(handle_), &info)));
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 Result<void> File::flush() {

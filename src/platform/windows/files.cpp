@@ -104,12 +104,20 @@ std::string path_text(const Path& path) {
 
 Result<FileInfo> file_info(const Path& path) {
   const auto handle = TRY(open_for_query(path));
+  // What a link may lead to, a device or a pipe, has no file information, but it is there.
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileInfo{};
   BY_HANDLE_FILE_INFORMATION info{};
   TRY(check(GetFileInformationByHandle(handle.get(), &info)));
   const bool is_folder = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
   return FileInfo{.is_file = !is_folder,
                   .is_folder = is_folder,
                   .size = std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow};
+}
+
+bool is_link(const Path& path) {
+  const auto name = native(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 Result<Path> real_path(const Path& path) {
@@ -202,6 +210,8 @@ Result<void> require_tree_not_in_use(const Path& path) {
 
 Result<File> File::open(const Path& path) {
   auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+  // A link may lead to a device or a pipe; Wine also shows a Unix named pipe as one.
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return not_a_regular_file(path);
   return File(reinterpret_cast<std::intptr_t>(handle.release()));
 }
 
@@ -226,6 +236,12 @@ Result<void> File::write(std::string_view bytes) {
         WriteFile(as_handle(handle_), bytes.data(), piece_size(bytes.size()), &count, nullptr)));
   }
   return {};
+}
+
+Result<std::uint64_t> File::size() const {
+  LARGE_INTEGER size{};
+  TRY(check(GetFileSizeEx(as_handle(handle_), &size)));
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Result<void> File::flush() {

@@ -1,0 +1,181 @@
+#include <boost/json/serialize.hpp>
+#include <map>
+
+#include "base/json_writer.h"
+
+#include "catalog/release_cache.h"
+#include "support/fixture.h"
+
+namespace orlint::test {
+namespace {
+
+/// Every file below `folder`, by its path there, with its bytes.
+std::map<std::string, std::string> files_below(const Path& folder, const Path& prefix = {}) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : must(platform::list_folder(folder))) {
+    const auto name = prefix / entry.filename();
+    if (must(platform::file_info(entry)).is_folder) {
+      files.merge(files_below(entry, name));
+    } else {
+      auto key = platform::path_text(name);
+      std::ranges::replace(key, '\\', '/');
+      const auto bytes = contents(entry);
+      files[key] = bytes.size() <= 64 ? bytes : std::to_string(bytes.size()) + " bytes";
+    }
+  }
+  return files;
+}
+
+/// A link planted in the data root, leading to a folder outside it, and what a command does there.
+struct PlantedLink {
+  std::string name;
+  Path link;                                ///< Below the data root.
+  std::map<std::string, std::string> held;  ///< The files of the folder that it leads to.
+  std::function<void(LauncherTest&)> before;
+  std::function<std::string(LauncherTest&)> act;
+  std::string outcome;  ///< Where "{link}" stands for the message that names the link.
+  bool moves_the_link = false;
+};
+
+void PrintTo(const PlantedLink& planted, std::ostream* out) {
+  *out << planted.name;
+}
+
+class Links : public LauncherTest, public testing::WithParamInterface<PlantedLink> {
+ public:
+  static std::vector<PlantedLink> cases();
+
+ protected:
+  Links() { sign_in(); }
+
+  static void upload_first(LauncherTest& test) {
+    static_cast<Links&>(test).upload("1.0", "Tool.exe", sample_tool());
+  }
+
+  static std::string outcome(LauncherTest& test, std::string_view command,
+                             const Arguments& arguments) {
+    return failure_of(static_cast<Links&>(test).invoke(command, arguments));
+  }
+
+  const Path outside_ = folder_.path() / "outside";
+};
+
+std::vector<PlantedLink> Links::cases() {
+  const Arguments ferrymoth{{"productId", "ferrymoth"}};
+  const auto install = [=](LauncherTest& test) {
+    return outcome(test, "install_product", ferrymoth);
+  };
+  const auto statuses = [](LauncherTest& test) {
+    const auto answer = static_cast<Links&>(test).call("get_all_statuses");
+    return boost::json::serialize(answer.as_array().at(0).at("installed"));
+  };
+  const auto prune = [](LauncherTest& test) {
+    prune_old_releases(static_cast<Links&>(test).paths_, "ferrymoth", std::nullopt);
+    return std::string("(pruned)");
+  };
+  const auto manifest = [](const std::string& version) {
+    return to_json(ReleaseManifest{.product_id = "ferrymoth",
+                                   .version = version,
+                                   .filename = "Tool.exe",
+                                   .sha256 = std::string(64, '0')},
+                   JsonStyle::pretty);
+  };
+  const std::map<std::string, std::string> versions = {{"1.0/manifest.json", manifest("1.0")},
+                                                       {"1.1/manifest.json", manifest("1.1")},
+                                                       {"1.2/manifest.json", manifest("1.2")},
+                                                       {"1.3/manifest.json", manifest("1.3")}};
+  const std::map<std::string, std::string> other_app = {{"app/FerryMoth.exe", "another program"}};
+  const std::map<std::string, std::string> icon = {{"tool.png", "another picture"}};
+  const auto add_tool = [](LauncherTest& test) {
+    static_cast<Links&>(test).call(
+        "create_product",
+        {{"id", "tool"}, {"name", "Tool"}, {"tagline", ""}, {"description", ""}, {"accent", ""}});
+  };
+  const auto icon_source = [](LauncherTest& test) {
+    return platform::path_text(static_cast<Links&>(test).folder_.write("icon.png", "picture"));
+  };
+
+  const Path install_folder = Path("installs") / "ferrymoth";
+  const Path releases_folder = Path("releases") / "ferrymoth";
+  return {
+      {"InstallFolderInstall", install_folder, other_app, upload_first, install, "{link}"},
+      {"InstallFolderStatus", install_folder, other_app, {}, statuses, "null"},
+      {"InstallFolderUninstall",
+       install_folder,
+       other_app,
+       {},
+       [=](LauncherTest& test) { return outcome(test, "uninstall_product", ferrymoth); },
+       "Failed to uninstall: {link}"},
+      {"InstallsInstall",
+       "installs",
+       {{"ferrymoth/app/FerryMoth.exe", "program"}},
+       upload_first,
+       install,
+       "{link}"},
+      {"AppFolderInstall",
+       install_folder / "app",
+       {{"Tool.exe", "program"}},
+       upload_first,
+       install,
+       "(no failure)",
+       true},
+      {"ReleasesFolderPrune", releases_folder, versions, {}, prune, "(pruned)"},
+      {"ReleasesFolderUpload",
+       releases_folder,
+       versions,
+       {},
+       [](LauncherTest& test) {
+         auto& links = static_cast<Links&>(test);
+         return failure_of(links.invoke("upload_release", links.upload_of("2.0", "Tool.exe", "")));
+       },
+       "{link}"},
+      {"VersionFolderPrune",
+       releases_folder / "0.9",
+       {{"manifest.json", manifest("0.9")}},
+       [](LauncherTest& test) {
+         for (const auto* version : {"1.1", "1.2"}) {
+           static_cast<Links&>(test).upload(version, "Tool.exe", sample_tool());
+         }
+       },
+       prune,
+       "(pruned)"},
+      {"IconsDelete", "product-icons", icon, add_tool,
+       [](LauncherTest& test) { return outcome(test, "delete_product", {{"productId", "tool"}}); },
+       "(no failure)"},
+      {"IconsSet", "product-icons", icon, add_tool,
+       [=](LauncherTest& test) {
+         return outcome(test, "set_product_icon",
+                        {{"productId", "tool"}, {"iconSourcePath", icon_source(test)}});
+       },
+       "{link}"},
+  };
+}
+
+TEST_P(Links, InTheDataRootAreNeverFollowedToChangeWhatTheyLeadTo) {
+  const auto& planted = GetParam();
+  if (planted.moves_the_link && !moves_links_themselves()) {
+    GTEST_SKIP() << "Wine moves the folder that a link of its Unix side leads to";
+  }
+  for (const auto& [name, bytes] : planted.held) folder_.write(outside_ / name, bytes);
+  const auto held = files_below(outside_);
+  if (planted.before) planted.before(*this);
+  const auto link = paths_.root / planted.link;
+  if (platform::path_exists(link)) must(platform::remove_tree(link));
+  must(platform::create_folders(link.parent_path()));
+  make_link(outside_, link);
+
+  const auto message = platform::path_text(link.preferred()) +
+                       " is a link, and the launcher follows no link in its data folder";
+  auto expected = planted.outcome;
+  if (const auto at = expected.find("{link}"); at != std::string::npos) {
+    expected.replace(at, 6, message);
+  }
+  EXPECT_EQ(planted.act(*this), expected);
+  EXPECT_EQ(files_below(outside_), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, Links, testing::ValuesIn(Links::cases()),
+                         [](const auto& planted) { return planted.param.name; });
+
+}  // namespace
+}  // namespace orlint::test
