@@ -120,6 +120,16 @@ std::vector<PlantedLink> Links::cases() {
        "(no failure)",
        true},
       {"ReleasesFolderPrune", releases_folder, versions, {}, prune, "(pruned)"},
+      {"ReleasesFolderList",
+       releases_folder,
+       {{"1.0/manifest.json.old", manifest("1.0")}, {"1.0/Tool.exe", "program"}},
+       {},
+       [](LauncherTest& test) {
+         const auto answer =
+             static_cast<Links&>(test).call("list_releases", {{"productId", "ferrymoth"}});
+         return boost::json::serialize(answer);
+       },
+       "[]"},
       {"ReleasesFolderUpload",
        releases_folder,
        versions,
