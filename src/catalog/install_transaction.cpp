@@ -30,13 +30,6 @@ Path removed_dir(const StorePaths& paths, const std::string& product_id) {
   return install_dir(paths, product_id + ".removed");
 }
 
-/// Every change to an install begins by settling it, and so passes this.
-Result<void> require_no_links(const StorePaths& paths, const InstallPlaces& places) {
-  TRY(reach(paths, places.app));
-  TRY(reach(paths, places.previous_app));
-  return {};
-}
-
 Result<void> require_program_not_running(const StorePaths& paths, const std::string& product_id) {
   const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
   if (!installed) return {};
@@ -93,12 +86,14 @@ Result<InstalledInfo> replace_install(
 }
 
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
-  TRY(require_no_links(paths, InstallPlaces(paths, product_id)));
+  // Every change to an install begins by settling it, and so follows no link that this refuses.
+  const InstallPlaces places(paths, product_id);
+  TRY(reach(paths, places.app));
   const auto removed = removed_dir(paths, product_id);
   if (path_exists(removed)) ignore_failure(platform::remove_tree(removed));
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
-  const InstallPlaces places(paths, product_id);
+  TRY(reach(paths, places.previous_app));
   if (!path_exists(places.record)) {
     TRY(require_no_build_running(paths, product_id));
     TRY(put_back(places));

@@ -29,9 +29,8 @@ std::optional<Path> staged_manifest_build(const Path& folder, const Path& staged
 /// once its own staged file is gone. A folder reached through a link is left alone.
 void settle_release_folder(const StorePaths& paths, const Path& folder) {
   const auto manifest = release_manifest_path(folder);
-  if (!reach(paths, manifest)) return;
   const auto set_aside = set_aside_manifest(manifest);
-  if (!platform::path_exists(set_aside)) return;
+  if (!platform::path_exists(set_aside) || !reach(paths, manifest)) return;
   if (!platform::path_exists(manifest)) {
     const auto staged = platform::staged_path(manifest);
     const auto build = staged_manifest_build(folder, staged);
