@@ -87,12 +87,12 @@ Result<InstalledInfo> replace_install(
 
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
   // Every change to an install begins by settling it, and so follows no link that this refuses.
-  const InstallPlaces places(paths, product_id);
-  TRY(reach(paths, places.app));
+  TRY(reach(paths, installed_app_dir(paths, product_id)));
   const auto removed = removed_dir(paths, product_id);
   if (path_exists(removed)) ignore_failure(platform::remove_tree(removed));
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
+  const InstallPlaces places(paths, product_id);
   TRY(reach(paths, places.previous_app));
   if (!path_exists(places.record)) {
     TRY(require_no_build_running(paths, product_id));

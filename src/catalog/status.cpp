@@ -30,9 +30,15 @@ bool is_update_available(const StorePaths& paths, const Product& product,
   const auto order = compare_versions(*product.latest_version, installed->version);
   if (order > 0) return true;
   if (!installed->release_sha256) return order == 0;
-  settle_release(paths, product.id, *product.latest_version);
-  const auto latest =
-      load_release_manifest(paths, product.id, *product.latest_version).value_or(std::nullopt);
+  const auto load_latest = [&] {
+    return load_release_manifest(paths, product.id, *product.latest_version).value_or(std::nullopt);
+  };
+  // Only a folder without its manifest may be one that a kill left half replaced.
+  auto latest = load_latest();
+  if (!latest) {
+    settle_release(paths, product.id, *product.latest_version);
+    latest = load_latest();
+  }
   return latest && latest->sha256 != installed->release_sha256;
 }
 

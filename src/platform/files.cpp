@@ -51,13 +51,13 @@ Result<void> stream_open_file(File& file, std::uint64_t size, const ByteSink& si
 
 Result<void> stream_file(const Path& path, const ByteSink& sink) {
   auto file = TRY(File::open(path));
-  return stream_open_file(file, TRY(file.size()), sink);
+  return stream_open_file(file, file.opened_size(), sink);
 }
 
 Result<std::string> read_file(const Path& path) {
   const std::scoped_lock lock(replacing);
   auto file = TRY(File::open(path));
-  const auto size = TRY(file.size());
+  const auto size = file.opened_size();
   std::string bytes;
   bytes.reserve(size);
   TRY(stream_open_file(file, size, [&](std::string_view piece) -> Result<void> {

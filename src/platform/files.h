@@ -76,15 +76,16 @@ class File {
   /// For writing. Fails if anything is at `path`.
   static Result<File> create(const Path& path, FileMode mode);
 
-  File(File&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+  File(File&& other) noexcept
+      : handle_(std::exchange(other.handle_, kClosed)), opened_size_(other.opened_size_) {}
   File& operator=(File&&) = delete;
   ~File() { close(); }
 
   /// Gives the part of `buffer` that was filled, which is empty at the end of the file.
   Result<std::string_view> read(std::span<char> buffer);
   Result<void> write(std::string_view bytes);
-  /// As the open file has it now.
-  Result<std::uint64_t> size() const;
+  /// What the file had when it was opened for reading; 0 for one that was created.
+  std::uint64_t opened_size() const { return opened_size_; }
   /// Waits until what was written is on the disk.
   Result<void> flush();
   void close();
@@ -92,9 +93,11 @@ class File {
  private:
   static constexpr std::intptr_t kClosed = -1;
 
-  explicit File(std::intptr_t handle) : handle_(handle) {}
+  explicit File(std::intptr_t handle, std::uint64_t opened_size = 0)
+      : handle_(handle), opened_size_(opened_size) {}
 
   std::intptr_t handle_;
+  std::uint64_t opened_size_;
 };
 
 /// Takes the next piece of a stream; its failure ends the stream.

@@ -14,10 +14,14 @@ using platform::FileMode;
 
 template <Record T>
 Result<std::optional<T>> load(const Path& path) {
-  if (!platform::path_exists(path)) return std::nullopt;
-  const auto text = TRY(platform::read_file(path));
-  if (!is_valid_utf8(text)) return fail("stream did not contain valid UTF-8");
-  return parse_json<T>(text);
+  // Read first and look only when that fails: most records that are read are there.
+  const auto text = platform::read_file(path);
+  if (!text) {
+    if (!platform::path_exists(path)) return std::nullopt;
+    return std::unexpected(text.error());
+  }
+  if (!is_valid_utf8(*text)) return fail("stream did not contain valid UTF-8");
+  return parse_json<T>(*text);
 }
 
 template <Record T>
@@ -58,7 +62,9 @@ Result<Path> reach(const StorePaths& paths, const Path& path) {
   if (!path.is_below(paths.root)) {
     return fail(platform::path_text(path) + " is not in the launcher's data folder");
   }
-  for (auto folder = path.parent_path(); folder.is_below(paths.root);
+  // Below the root as `path` is, a folder between is one whose name is longer than the root's.
+  const auto root_length = paths.root.native().size();
+  for (auto folder = path.parent_path(); folder.native().size() > root_length;
        folder = folder.parent_path()) {
     if (platform::is_link(folder)) {
       return fail(platform::path_text(folder.preferred()) +

@@ -117,6 +117,7 @@ Result<File> File::open(const Path& path) {
   struct stat info{};
   TRY(check(fstat(opened, &info)));
   if (!S_ISREG(info.st_mode)) return not_a_regular_file(path);
+  file.opened_size_ = static_cast<std::uint64_t>(info.st_size);
   return file;
 }
 
@@ -142,12 +143,6 @@ Result<void> File::write(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
   return {};
-}
-
-Result<std::uint64_t> File::size() const {
-  struct stat info{};
-  TRY(check(fstat(descriptor(handle_), &info)));
-  return static_cast<std::uint64_t>(info.st_size);
 }
 
 Result<void> File::flush() {

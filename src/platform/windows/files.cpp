@@ -212,7 +212,10 @@ Result<File> File::open(const Path& path) {
   auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
   // A link may lead to a device or a pipe; Wine also shows a Unix named pipe as one.
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return not_a_regular_file(path);
-  return File(reinterpret_cast<std::intptr_t>(handle.release()));
+  LARGE_INTEGER size{};
+  TRY(check(GetFileSizeEx(handle.get(), &size)));
+  return File(reinterpret_cast<std::intptr_t>(handle.release()),
+              static_cast<std::uint64_t>(size.QuadPart));
 }
 
 Result<File> File::create(const Path& path, FileMode mode) {
@@ -236,12 +239,6 @@ Result<void> File::write(std::string_view bytes) {
         WriteFile(as_handle(handle_), bytes.data(), piece_size(bytes.size()), &count, nullptr)));
   }
   return {};
-}
-
-Result<std::uint64_t> File::size() const {
-  LARGE_INTEGER size{};
-  TRY(check(GetFileSizeEx(as_handle(handle_), &size)));
-  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Result<void> File::flush() {
