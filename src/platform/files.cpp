@@ -33,8 +33,10 @@ std::unexpected<std::string> not_a_regular_file(const Path& path) {
 
 namespace {
 
-/// Reads no more than `size`, so that a file that grows while it is read cannot fill the memory.
-Result<void> stream_open_file(File& file, std::uint64_t size, const ByteSink& sink) {
+/// Reads no more than the file had when it was opened, so that one that grows while it is read
+/// cannot fill the memory.
+Result<void> stream_open_file(File& file, const ByteSink& sink) {
+  const auto size = file.opened_size();
   const bool is_bounded = size > 0;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPieceSize);
   for (auto left = size; !is_bounded || left > 0;) {
@@ -51,16 +53,15 @@ Result<void> stream_open_file(File& file, std::uint64_t size, const ByteSink& si
 
 Result<void> stream_file(const Path& path, const ByteSink& sink) {
   auto file = TRY(File::open(path));
-  return stream_open_file(file, file.opened_size(), sink);
+  return stream_open_file(file, sink);
 }
 
 Result<std::string> read_file(const Path& path) {
   const std::scoped_lock lock(replacing);
   auto file = TRY(File::open(path));
-  const auto size = file.opened_size();
   std::string bytes;
-  bytes.reserve(size);
-  TRY(stream_open_file(file, size, [&](std::string_view piece) -> Result<void> {
+  bytes.reserve(file.opened_size());
+  TRY(stream_open_file(file, [&](std::string_view piece) -> Result<void> {
     bytes += piece;
     return {};
   }));

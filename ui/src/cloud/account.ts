@@ -1,5 +1,5 @@
 import type { Session, User } from "@supabase/supabase-js";
-import { cloudClient, isCloudLinked, orFail, requireCloudLink } from "./client.ts";
+import { characterCount, cloudClient, isCloudLinked, orFail, requireCloudLink } from "./client.ts";
 import type { Profile } from "./schema.ts";
 
 export type { Profile };
@@ -27,11 +27,11 @@ export function toUser(profile: Profile): CloudUser {
 
 /**
  * The name with its white space tidied. Fails unless 2 to 32 characters are left, counted as the
- * cloud counts them: by code point, so that an emoji is one.
+ * cloud counts them.
  */
 export function normalizeDisplayName(text: string): string {
   const name = text.trim().replace(/\s+/g, " ");
-  const { length } = [...name];
+  const length = characterCount(name);
   if (length < 2) throw new Error("Display name must be at least 2 characters");
   if (length > 32) throw new Error("Display name must be 32 characters or fewer");
   return name;

@@ -12,6 +12,9 @@ const cloudUrl = normalizeCloudUrl(import.meta.env.VITE_SUPABASE_URL);
 const anonKey: string | undefined = import.meta.env.VITE_SUPABASE_ANON_KEY?.trim();
 
 /** Whether this build carries the cloud's settings. */
+/** The characters of a text as the cloud counts them: by code point, so that an emoji is one. */
+export const characterCount = (text: string) => [...text].length;
+
 export function isCloudLinked(): boolean {
   return Boolean(cloudUrl && anonKey);
 }

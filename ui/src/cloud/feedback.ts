@@ -1,5 +1,5 @@
 import { currentAccount } from "./account.ts";
-import { cloudClient, orFail, requireCloudLink } from "./client.ts";
+import { characterCount, cloudClient, orFail, requireCloudLink } from "./client.ts";
 
 /** The bounds of a message's length, once trimmed. */
 export const FEEDBACK_MIN_LENGTH = 3;
@@ -20,9 +20,6 @@ export interface Feedback {
 }
 
 const trimmedOrNull = (text?: string | null) => text?.trim() || null;
-
-/** The characters of a text as the cloud counts them: by code point, so that an emoji is one. */
-export const characterCount = (text: string) => [...text].length;
 
 /** Fails when the text has more characters than the cloud keeps. */
 function requireAtMost(text: string | null, maxLength: number, what: string): void {

@@ -1,6 +1,5 @@
-import { isCloudLinked } from "../cloud/client.ts";
+import { characterCount, isCloudLinked } from "../cloud/client.ts";
 import {
-  characterCount,
   FEEDBACK_EMAIL_MAX_LENGTH,
   FEEDBACK_MAX_LENGTH,
   FEEDBACK_MIN_LENGTH,
