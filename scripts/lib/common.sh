@@ -13,7 +13,7 @@ LINUX_PACKAGES=(g++ cmake ninja-build pkg-config libboost1.81-dev libutf8proc-de
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis dpkg-dev)
 ARTWORK_PACKAGES=(librsvg2-bin imagemagick icoutils icnsutils)
 TEST_PACKAGES=(wine wine64 xvfb xauth xdotool x11-utils openbox trayer dbus dbus-x11
-  chromium webkit2gtk-driver openssl clang-format-19 clang-tidy-19 shellcheck)
+  chromium webkit2gtk-driver openssl imagemagick clang-format-19 clang-tidy-19 shellcheck)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
 
