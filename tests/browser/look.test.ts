@@ -1,4 +1,5 @@
 import { join } from "node:path";
+import type { Locator } from "playwright-core";
 import { expect } from "vitest";
 import { type Pc, test } from "../support/browser.ts";
 import { openSection } from "../support/settings.ts";
@@ -91,37 +92,54 @@ test("in the smallest window, everything of a long catalog is within reach", asy
   expect(panel?.y).toBeLessThan(400);
 });
 
-/** The space between the bottom of the first element and the top of the second. */
-function spaceBetween(pc: Pc, above: string, below: string) {
-  return pc.page.evaluate(
-    ({ above, below }) => {
-      const box = (selector: string) => document.querySelector(selector)?.getBoundingClientRect();
-      return (box(below)?.top ?? Number.NaN) - (box(above)?.bottom ?? Number.NaN);
-    },
-    { above, below },
-  );
+/** Where an element stands below the one before it, or below its parent's top if it is the first. */
+function spaceAbove(element: Locator) {
+  return element.evaluate((element) => {
+    const above = element.previousElementSibling;
+    const edge = above
+      ? above.getBoundingClientRect().bottom
+      : element.parentElement?.getBoundingClientRect().top;
+    return element.getBoundingClientRect().top - (edge ?? Number.NaN);
+  });
 }
 
-test("Home's header and the settings blocks keep their rules' spacing, in the smallest window too", async ({
-  member: pc,
+test("each screen keeps the spacing that it sets itself over the general rules, in the smallest window too", async ({
+  admin: pc,
 }) => {
+  const subhead = (text: string) => pc.page.locator(".settings-subhead", { hasText: text });
+  const checkbox = (text: string) => pc.page.locator(".settings-toggle", { hasText: text });
+  const actionsOf = (button: string) =>
+    pc.page.locator(".settings-actions", { has: pc.button(button) });
+  const screens: [string, Locator, number][] = [
+    ["Home", pc.page.locator(".home-view"), 8],
+    ["Account", pc.page.locator(".settings-page .brand-title"), 4],
+    ["Account", subhead("Profile"), 0],
+    ["Account", actionsOf("Save display name"), 16],
+    ["System", actionsOf("Open folder"), 16],
+    ["Feedback", actionsOf("Send feedback"), 14],
+    ["Release desk", subhead("Publish build"), 0],
+    ["Release desk", checkbox("Set as latest version"), 16],
+    // Its screen sets nothing of its own, so the general rule stands.
+    ["Release desk", subhead("Cloud releases"), 12],
+    ["Site launcher", subhead("Published builds"), 0],
+    ["Site launcher", checkbox("Mark as latest"), 16],
+  ];
+
   for (const [width, height] of [
     [1360, 860],
     [960, 640],
   ] as const) {
     await pc.page.setViewportSize({ width, height });
-    await pc.go("Home");
-    expect(await spaceBetween(pc, ".home-stage > .top-bar", ".home-view"), `${width}`).toBeCloseTo(
-      24,
-    );
-
-    await openSection(pc, "Account");
-    const block = ".settings-split > .settings-block";
-    const subhead = `${block} > .settings-subhead:first-child`;
-    expect(await styleOf(pc, subhead, "margin-top"), `${width}`).toBe("12px");
-    expect(await spaceBetween(pc, `${block} > .field`, `${block} > .settings-actions`)).toBeCloseTo(
-      32,
-    );
+    for (const [screen, element, space] of screens) {
+      if (screen === "Home") await pc.go("Home");
+      else await openSection(pc, screen);
+      expect
+        .soft(await spaceAbove(element), `${screen} at ${width}: ${element}`)
+        .toBeCloseTo(space);
+    }
+    expect
+      .soft(await styleOf(pc, ".settings-page .brand-title", "font-size"), `${width}`)
+      .toBe("29.6px");
   }
 });
 

@@ -82,6 +82,24 @@ test("an account that has no profile row is a member under its own address", asy
   });
 });
 
+test("signing out on one PC leaves the account signed in on another", async () => {
+  const first = await openPage(cloud, cloud.member);
+  const second = await openPage(cloud, cloud.member);
+  const ended = await first.getCloudSession();
+  await first.cloudSignOut();
+  expect(await first.getCloudSession()).toBeNull();
+  // The session that the first PC held is over at the cloud too, not only forgotten.
+  const reuse = await first.cloudClient.auth.refreshSession({
+    refresh_token: `${ended?.refresh_token}`,
+  });
+  expect(reuse.error?.code).toBe("refresh_token_not_found");
+
+  const { data, error } = await second.cloudClient.auth.refreshSession();
+  expect(error).toBeNull();
+  expect(data.session?.user.email).toBe(cloud.member.email);
+  expect(await second.loadCloudProfile()).toMatchObject({ email: cloud.member.email });
+});
+
 test("signing out holds when the cloud cannot be reached", async () => {
   const page = await openPage(cloud, cloud.member);
   using _offline = failRequests(() => true);

@@ -15,6 +15,7 @@ export async function openPage(cloud: LocalCloud, account?: Account) {
   for (const [name, value] of Object.entries(cloud.buildEnv)) vi.stubEnv(name, value);
   vi.resetModules();
   const page = {
+    ...(await import("../../ui/src/cloud/client.ts")),
     ...(await import("../../ui/src/cloud/account.ts")),
     ...(await import("../../ui/src/cloud/feedback.ts")),
     ...(await import("../../ui/src/cloud/products.ts")),

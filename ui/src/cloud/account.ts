@@ -78,7 +78,8 @@ export async function cloudSignUp(email: string, password: string, displayName: 
 
 export async function cloudSignOut(): Promise<void> {
   if (!isCloudLinked()) return;
-  const { error } = await cloudClient.auth.signOut();
+  // Only this PC's session ends: the account stays signed in wherever else it is.
+  const { error } = await cloudClient.auth.signOut({ scope: "local" });
   // The client keeps the session when the cloud cannot be told, and the next start would restore it.
   // biome-ignore lint/complexity/useLiteralKeys: the client has no public way to forget a session
   if (error) await cloudClient.auth["_removeSession"]();

@@ -11,10 +11,10 @@ export function normalizeCloudUrl(setting: string | undefined): string | null {
 const cloudUrl = normalizeCloudUrl(import.meta.env.VITE_SUPABASE_URL);
 const anonKey: string | undefined = import.meta.env.VITE_SUPABASE_ANON_KEY?.trim();
 
-/** Whether this build carries the cloud's settings. */
 /** The characters of a text as the cloud counts them: by code point, so that an emoji is one. */
 export const characterCount = (text: string) => [...text].length;
 
+/** Whether this build carries the cloud's settings. */
 export function isCloudLinked(): boolean {
   return Boolean(cloudUrl && anonKey);
 }

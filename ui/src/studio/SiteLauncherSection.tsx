@@ -91,7 +91,7 @@ export function SiteLauncherSection(launcher: SiteLauncher) {
     >
       <div className="admin-grid">
         <UploadForm {...launcher} />
-        <div className="release-list">
+        <div className="release-list launcher-builds">
           <h3 className="settings-subhead">Published builds</h3>
           {launcher.builds.length === 0 && (
             <p className="empty-note">No launcher builds uploaded yet.</p>
