@@ -13,7 +13,7 @@ LINUX_PACKAGES=(g++ cmake ninja-build pkg-config libboost1.81-dev libutf8proc-de
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis dpkg-dev)
 ARTWORK_PACKAGES=(librsvg2-bin imagemagick icoutils icnsutils)
 TEST_PACKAGES=(wine wine64 xvfb xauth xdotool x11-utils openbox trayer dbus dbus-x11
-  chromium webkit2gtk-driver openssl imagemagick clang-format-19 clang-tidy-19 shellcheck)
+  chromium webkit2gtk-driver imagemagick openssl clang-format-19 clang-tidy-19 shellcheck)
 
 say() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
 
@@ -43,13 +43,19 @@ need_packages() {
 
 # Installs the npm packages, Node 22 among them, unless they already match the lock file.
 need_node_modules() {
-  local stamp="$ROOT/node_modules/.installed-lock"
+  local stamp="$ROOT/node_modules/.installed-lock" lock
   cmp -s "$ROOT/package-lock.json" "$stamp" && return
-  command -v npm >/dev/null || need_packages npm
-  say "Installing the npm packages"
-  # Under an older Node, npm silently leaves out the native parts that need a newer one.
-  (cd "$ROOT" && npm exec --yes --package node@22 -- npm ci --no-audit --no-fund >&2)
-  cp "$ROOT/package-lock.json" "$stamp"
+  # Scripts started at once, in two terminals, would install over each other.
+  exec {lock}<"$ROOT/package-lock.json"
+  flock "$lock"
+  if ! cmp -s "$ROOT/package-lock.json" "$stamp"; then
+    command -v npm >/dev/null || need_packages npm
+    say "Installing the npm packages"
+    # Under an older Node, npm silently leaves out the native parts that need a newer one.
+    (cd "$ROOT" && npm exec --yes --package node@22 -- npm ci --no-audit --no-fund >&2)
+    cp "$ROOT/package-lock.json" "$stamp"
+  fi
+  exec {lock}<&-
 }
 
 # use_wine FOLDER: makes a Wine prefix in an empty folder, and points Wine at it. Needs a display.

@@ -94,6 +94,11 @@ struct PageOptions {
   std::vector<std::string> served_names;  ///< Requests to their `page_origin` go to `on_request`.
   std::string start_script;               ///< Runs in each document, before the document's own.
   Path profile_folder;                    ///< For local storage and the like. May not exist yet.
+  /// Unless empty, a whole HTML document that takes the place of the web view's own error page
+  /// when a document cannot be loaded at all, as from a server that is not up. It is shown under
+  /// the address that failed, which its scripts find in `location`. Heeded on Linux, the only
+  /// target of the build that loads its page from a server.
+  std::string unreachable_page;
 };
 
 struct PageHandlers {

@@ -4,6 +4,7 @@
 
 #include "base/json_writer.h"
 #include "base/url.h"
+#include "embedded/waiting_page.h"
 #include "platform/digest.h"
 #include "webview/plugins.h"
 
@@ -125,11 +126,15 @@ void Application::open_page(const Path& profile_folder) {
     if (!advice.empty()) platform::show_fatal_message(context_.config.product_name, advice);
     hooks_.on_setup_failure(error);
   };
-  page_ = &window_->open_page({.url = gate_->start_url(),
-                               .served_names = {kPageHost, kAssetHost},
-                               .start_script = gate_->start_script(platform::page_channel_script()),
-                               .profile_folder = profile_folder},
-                              std::move(handlers));
+  page_ = &window_->open_page(
+      {.url = gate_->start_url(),
+       .served_names = {kPageHost, kAssetHost},
+       .start_script = gate_->start_script(platform::page_channel_script()),
+       .profile_folder = profile_folder,
+       // The development server may not be up yet, or may have stopped.
+       .unreachable_page =
+           context_.page_server.empty() ? std::string() : std::string(embedded::waiting_page())},
+      std::move(handlers));
 }
 
 void Application::receive(const std::string& source, const std::string& message) {

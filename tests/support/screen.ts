@@ -115,6 +115,12 @@ export class Screen {
     return (pixel.match(/\((\d+),(\d+),(\d+)/) ?? []).slice(1, 4).map(Number);
   }
 
+  /** The lightness of the lightest pixel of a window's client area, from 0 (black) to 1 (white). */
+  async lightest(window: string): Promise<number> {
+    const shown = ["-window", window, "-colorspace", "Gray", "-format", "%[fx:maxima]", "info:-"];
+    return Number(await this.run("import", ...shown));
+  }
+
   async shows(window: string): Promise<boolean> {
     return (await this.run("xwininfo", "-id", window).catch(() => "")).includes("IsViewable");
   }

@@ -3,13 +3,15 @@ import { createServer } from "vite";
 import { expect, onTestFinished } from "vitest";
 import app from "../../config/app.json" with { type: "json" };
 import { until } from "../support/screen.ts";
+import { freePort } from "../support/webDriver.ts";
 import { test } from "./fixtures.ts";
 
-/** The front end's own development server, on a port of its choosing. Gives its origin. */
-async function startDevServer() {
+/** The front end's own development server, on that port or else one of its choosing. Gives its
+ * origin. */
+async function startDevServer(port = 0) {
   const server = await createServer({
     configFile: join(import.meta.dirname, "../../ui/vite.config.ts"),
-    server: { port: 0, strictPort: false },
+    server: { port, strictPort: port !== 0 },
     logLevel: "silent",
   });
   onTestFinished(() => server.close());
@@ -40,4 +42,22 @@ test("a development build shows the development server's page, with the page's o
   server.ws.send({ type: "full-reload" });
   await until(() => page.evaluate(() => !("beforeReload" in window)));
   await page.waitFor("//*[contains(@class, 'login-card')]");
+});
+
+test("a development build started before its server says so readably, and shows the page once it answers", async ({
+  screen,
+  user,
+  probe,
+}) => {
+  const origin = `http://127.0.0.1:${await freePort()}`;
+  const { launcher, page } = await user.startDriven(probe, { ORLINT_DEV_SERVER: origin });
+  await page.waitFor(`//p[contains(., 'development server at ${origin}')]`);
+  // Light text on the dark canvas, where the web view's own error page is black on it.
+  const window = await launcher.window();
+  await until(async () => (await screen.lightest(window)) > 0.7);
+
+  await startDevServer(Number(new URL(origin).port));
+  await page.waitFor("//*[contains(@class, 'login-card')]");
+  expect(await page.evaluate(() => location.origin)).toBe(origin);
+  expect(launcher.running).toBe(true);
 });

@@ -75,6 +75,7 @@ class WebKitPage final : public Page {
     open_channel(options.start_script);
     guard_navigation();
     relay_dialogs();
+    if (!options.unreachable_page.empty()) replace_error_pages(options.unreachable_page);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
     gtk_widget_grab_focus(GTK_WIDGET(view_));
@@ -152,7 +153,22 @@ class WebKitPage final : public Page {
     });
   }
 
+  void replace_error_pages(std::string document) {
+    unreachable_page_ = std::move(document);
+    connect(view_, "load-failed",
+            [this](WebKitWebView*, WebKitLoadEvent, const char* uri, GError* error) -> gboolean {
+              // A load that gave way to another, or that was refused here, has nothing to show.
+              if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                  error->domain == WEBKIT_POLICY_ERROR) {
+                return FALSE;
+              }
+              webkit_web_view_load_alternate_html(view_, unreachable_page_.c_str(), uri, uri);
+              return TRUE;
+            });
+  }
+
   PageHandlers handlers_;
+  std::string unreachable_page_;
   Object<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  ///< Owned by the window.
 };
