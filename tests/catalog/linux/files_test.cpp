@@ -1,16 +1,16 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <cstdlib>
 #include <cstring>
 #include <ranges>
 
@@ -238,7 +238,8 @@ class AsOrdinaryUser : public LauncherTest {
     for (const auto line : std::views::split(output, '\n')) {
       const auto message = boost::json::parse(std::string_view(line.begin(), line.end()));
       if (!message.as_object().contains("id")) continue;
-      if (const auto* answer = message.as_object().if_contains("ok")) return boost::json::serialize(*answer);
+      if (const auto* answer = message.as_object().if_contains("ok"))
+        return boost::json::serialize(*answer);
       return fail(std::string(message.at("err").as_string()));
     }
     return fail("no answer: " + output);
@@ -331,7 +332,9 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
   const Case cases[] = {
       {"read-only", sample_tool(), [&] { chmod(program.c_str(), 0555); }},
       {"replaced while it runs", sample_tool(), {}, [&] { replace(app / "Tool.exe.new"); }},
-      {"renamed while it runs", sample_tool(), {},
+      {"renamed while it runs",
+       sample_tool(),
+       {},
        [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
       {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
   };
