@@ -1,6 +1,8 @@
 #include "catalog/install_transaction.h"
 
+#include "catalog/processes.h"
 #include "catalog/release_cache.h"
+#include "platform/digest.h"
 
 namespace orlint {
 namespace {
@@ -25,15 +27,40 @@ struct InstallPlaces {
   Path previous_app;
 };
 
-/// An uninstall takes the whole install folder here in one step, and only then deletes it.
+/// What is to be deleted waits here, each under a name of its own, so that what cannot be deleted
+/// yet stands in the way of nothing: an uninstall takes the whole install folder here in one step,
+/// and only then deletes it.
 Path removed_dir(const StorePaths& paths, const std::string& product_id) {
   return install_dir(paths, product_id + ".removed");
 }
 
+/// Deletes as much as it can of what waits to be deleted.
+void delete_removed(const StorePaths& paths, const std::string& product_id) {
+  const auto removed = removed_dir(paths, product_id);
+  if (!path_exists(removed)) return;
+  // A link is deleted as the link it is, and never looked into.
+  if (!platform::is_link(removed)) {
+    for (const auto& entry : platform::list_folder(removed).value_or(std::vector<Path>())) {
+      ignore_failure(platform::remove_tree(entry));
+    }
+  }
+  ignore_failure(platform::remove_tree(removed));
+}
+
+/// Moves `path` to wait for its deletion, and deletes what can be deleted of it.
+Result<void> discard(const StorePaths& paths, const std::string& product_id, const Path& path) {
+  const auto place =
+      TRY(reach(paths, removed_dir(paths, product_id) / TRY(platform::random_hex(8))));
+  TRY(platform::create_folders(place.parent_path()));
+  TRY(platform::move_path(path, place));
+  delete_removed(paths, product_id);
+  return {};
+}
+
 Result<void> require_program_not_running(const StorePaths& paths, const std::string& product_id) {
   const auto installed = load_installed_info(paths, product_id).value_or(std::nullopt);
-  if (!installed) return {};
-  return platform::require_not_running(platform::local_path(installed->path));
+  if (installed) TRY(platform::require_not_running(platform::local_path(installed->path)));
+  return require_nothing_runs_from(install_dir(paths, product_id));
 }
 
 /// An installer outlives a launcher that ends, and would write over a folder put back too soon.
@@ -88,8 +115,7 @@ Result<InstalledInfo> replace_install(
 Result<void> settle_install(const StorePaths& paths, const std::string& product_id) {
   // Every change to an install begins by settling it, and so follows no link that this refuses.
   TRY(reach(paths, installed_app_dir(paths, product_id)));
-  const auto removed = removed_dir(paths, product_id);
-  if (path_exists(removed)) ignore_failure(platform::remove_tree(removed));
+  delete_removed(paths, product_id);
   const auto previous = InstallPlaces::previous_dir(paths, product_id);
   if (!path_exists(previous)) return {};
   const InstallPlaces places(paths, product_id);
@@ -98,18 +124,16 @@ Result<void> settle_install(const StorePaths& paths, const std::string& product_
     TRY(require_no_build_running(paths, product_id));
     TRY(put_back(places));
   }
-  return platform::remove_tree(previous);
+  if (platform::remove_tree(previous)) return {};
+  return discard(paths, product_id, previous);
 }
 
 Result<void> remove_install(const StorePaths& paths, const std::string& product_id) {
   TRY(settle_install(paths, product_id));
   const auto folder = install_dir(paths, product_id);
-  const auto removed = removed_dir(paths, product_id);
-  TRY(platform::remove_tree(removed));
   TRY(platform::require_tree_not_in_use(folder));
-  TRY(platform::move_path(folder, removed));
-  ignore_failure(platform::remove_tree(removed));  // What is left goes at the next look.
-  return {};
+  TRY(require_nothing_runs_from(folder));
+  return discard(paths, product_id, folder);  // What is left goes at a later look.
 }
 
 }  // namespace orlint

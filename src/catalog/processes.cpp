@@ -71,6 +71,23 @@ bool ProcessSnapshot::is_product_running(const std::string& program) {
   return !find_processes_by_exe(program).empty();
 }
 
+Result<void> require_nothing_runs_from(const Path& folder) {
+  const auto as_given = normalize_exe_path(platform::path_text(folder)) + '\\';
+  const auto real =
+      normalize_exe_path(platform::path_text(platform::real_path(folder).value_or(folder))) + '\\';
+  // A program deleted while it runs is named with " (deleted)" after its path, which stays below.
+  const auto is_below = [&](const std::string& file) {
+    const auto comparable = normalize_exe_path(file);
+    return comparable.starts_with(as_given) || comparable.starts_with(real);
+  };
+  for (const auto& process : platform::list_processes_naming_files()) {
+    if (is_below(process.program) || std::ranges::any_of(process.named_files, is_below)) {
+      return platform::program_in_use();
+    }
+  }
+  return {};
+}
+
 Result<void> close_processes(const std::string& program) {
   Result<void> outcome = fail("App is not running");
   for (const auto id : ProcessSnapshot().find_processes_by_exe(program)) {

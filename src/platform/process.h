@@ -15,10 +15,18 @@ using ProcessId = std::uint32_t;
 struct RunningProcess {
   ProcessId id;
   std::string program;  ///< The full path of its program file.
+  /// Only from `list_processes_naming_files`: the full paths that its command line names, as an
+  /// interpreter is named the script that it runs. None on Windows.
+  std::vector<std::string> named_files = {};
 };
 
 /// Every process whose program file may be asked for; none if they cannot be listed.
 std::vector<RunningProcess> list_processes();
+/// The same, with what each one's command line names. Slower: only for a command that needs it.
+std::vector<RunningProcess> list_processes_naming_files();
+
+/// The system's failure for a program file that a running process uses.
+std::unexpected<std::string> program_in_use();
 
 enum class Termination { ended, not_opened, refused };
 

@@ -12,7 +12,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <ranges>
 #include <thread>
 
 #include "base/text.h"
@@ -80,18 +82,55 @@ std::optional<std::string> program_of(ProcessId id) {
   return to_valid_utf8({target.data(), static_cast<std::size_t>(length)});
 }
 
-}  // namespace
+/// The words of its command line that are full paths, and those that name a file in its current
+/// folder or below, made full. A word such as "1" is no file, even there.
+std::vector<std::string> files_named_by(ProcessId id) {
+  namespace fs = std::filesystem;
+  const auto folder = "/proc/" + std::to_string(id);
+  const auto line = read_file(folder + "/cmdline");
+  std::error_code error;
+  const auto current = fs::read_symlink(folder + "/cwd", error);
+  std::vector<std::string> files;
+  for (const auto word : std::views::split(line.value_or(""), '\0')) {
+    fs::path file(std::string_view(word.begin(), word.end()));
+    if (file.empty()) continue;
+    if (file.is_relative() && !current.empty()) {
+      file = current / file;
+      if (!fs::exists(fs::symlink_status(file, error))) continue;
+    }
+    if (file.is_absolute()) files.push_back(to_valid_utf8(file.lexically_normal().native()));
+  }
+  return files;
+}
 
-std::vector<RunningProcess> list_processes() {
+std::vector<RunningProcess> list_processes(bool with_named_files) {
   std::vector<RunningProcess> processes;
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir("/proc"), closedir);
   while (const dirent* entry = listing ? readdir(listing.get()) : nullptr) {
     const std::string_view name = entry->d_name;
     ProcessId id = 0;
     if (std::from_chars(name.begin(), name.end(), id).ec != std::errc()) continue;
-    if (auto program = program_of(id)) processes.push_back({id, *std::move(program)});
+    auto program = program_of(id);
+    if (!program) continue;
+    processes.push_back({id, *std::move(program)});
+    if (with_named_files) processes.back().named_files = files_named_by(id);
   }
   return processes;
+}
+
+}  // namespace
+
+std::vector<RunningProcess> list_processes() {
+  return list_processes(false);
+}
+
+// Only the processes whose program may be asked for, so those of this user, unless it is root.
+std::vector<RunningProcess> list_processes_naming_files() {
+  return list_processes(true);
+}
+
+std::unexpected<std::string> program_in_use() {
+  return system_error(ETXTBSY);
 }
 
 Termination terminate_process(ProcessId id) {

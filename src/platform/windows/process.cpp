@@ -61,6 +61,14 @@ std::vector<RunningProcess> list_processes() {
   return processes;
 }
 
+std::vector<RunningProcess> list_processes_naming_files() {
+  return list_processes();
+}
+
+std::unexpected<std::string> program_in_use() {
+  return fail(error_text(ERROR_SHARING_VIOLATION));
+}
+
 Termination terminate_process(ProcessId id) {
   const Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
   if (!process) return Termination::not_opened;

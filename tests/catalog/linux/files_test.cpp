@@ -1,13 +1,22 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <cstdlib>
+#include <cstring>
+#include <ranges>
 
 #include "catalog/processes.h"
 #include "catalog/programs.h"
+#include "platform/digest.h"
 #include "platform/process.h"
 #include "support/fixture.h"
 #include "support/http_server.h"
@@ -102,9 +111,38 @@ class Undeletable {
   bool is_immutable_ = false;
 };
 
+/// A folder that cannot be deleted while this lives, wherever it is moved: another file system is
+/// mounted on it. Only root may mount; `is_mounted` tells whether it is.
+class BusyMount {
+ public:
+  explicit BusyMount(const Path& folder) {
+    must(platform::create_folders(folder));
+    if (mount("none", folder.c_str(), "tmpfs", 0, nullptr) != 0) return;
+    // Whatever its path then, the mount is reached through this.
+    root_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  BusyMount(const BusyMount&) = delete;
+  BusyMount& operator=(const BusyMount&) = delete;
+  ~BusyMount() {
+    if (!is_mounted()) return;
+    umount2(("/proc/self/fd/" + std::to_string(root_)).c_str(), MNT_DETACH);
+    close(root_);
+  }
+
+  bool is_mounted() const { return root_ != -1; }
+
+ private:
+  int root_ = -1;
+};
+
 class UninstallOnLinux : public LauncherTest {
  protected:
   UninstallOnLinux() { sign_in(); }
+
+  void expect_leftovers_in_the_way_of_nothing(
+      const std::function<std::shared_ptr<void>()>& make_stuck);
+
+  const Path app_folder_ = installed_app_dir(paths_, "ferrymoth");
 };
 
 TEST_F(UninstallOnLinux, AFileThatCannotBeDeletedLeavesNoHalfInstall) {
@@ -120,6 +158,207 @@ TEST_F(UninstallOnLinux, AFileThatCannotBeDeletedLeavesNoHalfInstall) {
   }
   status();
   EXPECT_EQ(names_in(paths_.installs), Texts());
+}
+
+/// With what `make_stuck` puts in the "app" folder, which cannot be deleted while it lives.
+void UninstallOnLinux::expect_leftovers_in_the_way_of_nothing(
+    const std::function<std::shared_ptr<void>()>& make_stuck) {
+  std::vector<std::shared_ptr<void>> stuck;
+  // What an uninstall leaves.
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  stuck.push_back(make_stuck());
+  call("uninstall_product", ferrymoth_);
+  call("install_product", ferrymoth_);
+  stuck.push_back(make_stuck());
+  call("uninstall_product", ferrymoth_);
+  EXPECT_FALSE(status().installed);
+
+  // What an install replaced.
+  call("install_product", ferrymoth_);
+  stuck.push_back(make_stuck());
+  upload("1.1", "Tool.exe", sample_tool("1.1"));
+  call("install_product", ferrymoth_);
+  stuck.push_back(make_stuck());
+  upload("1.2", "Tool.exe", sample_tool("1.2"));
+  EXPECT_EQ(call("install_product", ferrymoth_).at("version"), "1.2");
+  EXPECT_EQ(status().installed->version, "1.2");
+  call("uninstall_product", ferrymoth_);
+  EXPECT_FALSE(status().installed);
+  EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre("ferrymoth.removed"));
+
+  stuck.clear();
+  status();
+  EXPECT_EQ(names_in(paths_.installs), Texts());
+}
+
+TEST_F(UninstallOnLinux, AnUndeletableLeftoverStandsInTheWayOfNothing) {
+  expect_leftovers_in_the_way_of_nothing(
+      [&] { return std::make_shared<Undeletable>(folder_.write(app_folder_ / "data/stuck", "")); });
+}
+
+TEST_F(UninstallOnLinux, ALeftoverWithABusyMountStandsInTheWayOfNothing) {
+  if (!BusyMount(folder_.path() / "probe").is_mounted()) GTEST_SKIP() << "only root may mount";
+  expect_leftovers_in_the_way_of_nothing(
+      [&] { return std::make_shared<BusyMount>(app_folder_ / "data/mounted"); });
+}
+
+/// A data root of an ordinary user, in which the real orlint-headless runs as that user: the tests'
+/// own, or `nobody` when they run as root, whom no permission would stop.
+class AsOrdinaryUser : public LauncherTest {
+ protected:
+  AsOrdinaryUser() {
+    // In a folder that every user may reach, which the tests' own may not be.
+    must(platform::create_folders(home_));
+    chmod(home_.c_str(), 0755);
+    must(platform::copy_file(must(platform::program_path()).parent_path() / "orlint-headless",
+                             home_ / "orlint-headless"));
+    chmod((home_ / "orlint-headless").c_str(), 0755);
+    app_.data_folder = [this] { return home_ / "com.tarvik.orlint"; };
+    paths_ = must(resolve_store_paths(app_));
+    if (getuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      user_ = nobody->pw_uid;
+      group_ = nobody->pw_gid;
+    }
+  }
+  ~AsOrdinaryUser() override {
+    end_tools();
+    ignore_failure(platform::remove_tree(home_));
+  }
+
+  /// The answer of a command as JSON text, or its message.
+  Result<std::string> as_user(std::string_view command, const Arguments& arguments) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.native())) {
+      lchown(entry.path().c_str(), user_, group_);
+    }
+    lchown(home_.c_str(), user_, group_);
+    const auto output = run_headless(
+        boost::json::serialize(Arguments{{"id", 1}, {"cmd", command}, {"args", arguments}}) + "\n");
+    for (const auto line : std::views::split(output, '\n')) {
+      const auto message = boost::json::parse(std::string_view(line.begin(), line.end()));
+      if (!message.as_object().contains("id")) continue;
+      if (const auto* answer = message.as_object().if_contains("ok"))
+        return boost::json::serialize(*answer);
+      return fail(std::string(message.at("err").as_string()));
+    }
+    return fail("no answer: " + output);
+  }
+
+  /// The processes that run a file in the data root, as their program or named on their line.
+  std::vector<platform::ProcessId> tools() const {
+    std::vector<platform::ProcessId> ids;
+    const auto runs_here = [&](const std::string& file) {
+      return file.starts_with(platform::path_text(paths_.installs));
+    };
+    for (const auto& process : platform::list_processes_naming_files()) {
+      if (runs_here(process.program) || std::ranges::any_of(process.named_files, runs_here)) {
+        ids.push_back(process.id);
+      }
+    }
+    return ids;
+  }
+
+  void end_tools() const {
+    for (const auto id : tools()) platform::terminate_process(id);
+  }
+
+ private:
+  std::string run_headless(const std::string& input) const {
+    std::array<int, 2> to_child{};
+    std::array<int, 2> from_child{};
+    if (pipe2(to_child.data(), O_CLOEXEC) != 0 || pipe2(from_child.data(), O_CLOEXEC) != 0) {
+      throw std::runtime_error("no pipe");
+    }
+    // All that the child needs is made before it exists, which may call little but the system.
+    auto program = (home_ / "orlint-headless").native();
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + home_.native()};
+    for (char** variable = environ; *variable; ++variable) {
+      if (!std::string_view(*variable).starts_with("XDG_DATA_HOME=")) {
+        environment.emplace_back(*variable);
+      }
+    }
+    std::vector<char*> words{program.data(), nullptr};
+    std::vector<char*> variables;
+    for (auto& variable : environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    const bool switches = user_ != getuid();
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(to_child[0], STDIN_FILENO);
+      dup2(from_child[1], STDOUT_FILENO);
+      if (switches && (setgroups(0, nullptr) != 0 || setresgid(group_, group_, group_) != 0 ||
+                       setresuid(user_, user_, user_) != 0)) {
+        _exit(126);
+      }
+      execve(words[0], words.data(), variables.data());
+      _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    EXPECT_EQ(write(to_child[1], input.data(), input.size()), std::ssize(input));
+    close(to_child[1]);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    for (ssize_t count; (count = read(from_child[0], buffer.data(), buffer.size())) > 0;) {
+      output.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    close(from_child[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0) << "orlint-headless as user " << user_;
+    return output;
+  }
+
+  const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
+  uid_t user_ = getuid();
+  gid_t group_ = getgid();
+};
+
+TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
+  sign_in();
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  const auto program = app / "Tool.exe";
+  const auto replace = [&](const Path& by) {
+    folder_.write(by, sample_tool("new"));
+    must(platform::move_path(by, program));
+  };
+  struct Case {
+    std::string name;
+    std::string build;
+    std::function<void()> before_start;
+    std::function<void()> after_start;
+  };
+  const Case cases[] = {
+      {"read-only", sample_tool(), [&] { chmod(program.c_str(), 0555); }},
+      {"replaced while it runs", sample_tool(), {}, [&] { replace(app / "Tool.exe.new"); }},
+      {"renamed while it runs",
+       sample_tool(),
+       {},
+       [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
+      {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
+  };
+  for (const auto& [name, build, before_start, after_start] : cases) {
+    SCOPED_TRACE(name);
+    upload("1.0", "Tool.exe", build);
+    call("install_product", ferrymoth_);
+    if (before_start) before_start();
+    must(as_user("launch_product", with(ferrymoth_, {{"runAsAdmin", false}})));
+    ASSERT_TRUE(eventually([&] { return !tools().empty(); }));
+    if (after_start) after_start();
+
+    upload("2.0", "Tool.exe", sample_tool("2.0"));
+    EXPECT_EQ(failure_of(as_user("install_product", ferrymoth_)), "Text file busy");
+    EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)),
+              "Failed to uninstall: Text file busy");
+    EXPECT_EQ(must(load_installed_info(paths_, "ferrymoth"))->version, "1.0");
+    EXPECT_TRUE(platform::path_exists(app));
+    EXPECT_EQ(tools().size(), 1U);
+
+    end_tools();
+    must(as_user("uninstall_product", ferrymoth_));
+    EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
+  }
 }
 
 }  // namespace
