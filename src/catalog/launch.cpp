@@ -21,7 +21,7 @@ Result<InstalledTool> find_installed_tool(const StorePaths& paths, const std::st
   const auto name = product ? product->name : id;
   const auto installed = TRY(resolve_installed_info(paths, id, name));
   const auto program = TRY(or_fail(installed, not_installed_message)).path;
-  if (!is_launchable_exe(platform::local_path(program))) {
+  if (!is_installed_program(paths, platform::local_path(program))) {
     return fail("Installed executable missing");
   }
   return InstalledTool{name, program};

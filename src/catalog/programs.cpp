@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "base/text.h"
 #include "base/time_stamp.h"
@@ -46,7 +45,6 @@ Texts candidate_names(const std::string& product_id, const std::string& product_
 
 struct Search {
   Texts candidates;
-  std::set<Path> visited;
   std::optional<Path> best;
   std::uint64_t best_score = 0;
 
@@ -59,8 +57,9 @@ struct Search {
 };
 
 void find_launchable_exe(const Path& folder, Search& search) {
-  if (!search.visited.insert(platform::real_path(folder).value_or(folder)).second) return;
   for (const auto& entry : platform::list_folder(folder).value_or(std::vector<Path>())) {
+    // What a link leads to may be anywhere, and is nothing that was installed here.
+    if (platform::is_link(entry)) continue;
     const auto info = platform::file_info(entry).value_or(platform::FileInfo{});
     if (info.is_folder && !is_installer_folder(entry)) find_launchable_exe(entry, search);
     if (!info.is_file || !has_program_name(entry)) continue;
@@ -100,12 +99,19 @@ bool is_uninstaller_name(std::string_view filename) {
 }
 
 bool is_launchable_exe(const Path& path) {
+  if (platform::is_link(path)) return false;
   const auto info = platform::file_info(path);
   return info && info->is_file && has_program_name(path);
 }
 
+bool is_installed_program(const StorePaths& paths, const Path& path) {
+  if (!is_launchable_exe(path)) return false;
+  return !path.is_below(paths.root) || reach(paths, path).has_value();
+}
+
 std::optional<Path> locate_installed_exe(const Path& folder, const std::string& product_id,
                                          const std::string& product_name) {
+  if (platform::is_link(folder)) return std::nullopt;
   Search search{.candidates = candidate_names(product_id, product_name)};
   for (const auto& name : search.candidates) {
     if (is_launchable_exe(folder / name)) return folder / name;
@@ -120,8 +126,12 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   if (!is_plain_component(product_id)) return std::nullopt;
   // What an install left half done must not be adopted, even if it cannot be undone just now.
   const bool is_settled = settle_install(paths, product_id).has_value();
+  const auto record_path = installed_info_path(paths, product_id);
+  // A record that only a link leads to is another folder's, whatever it says.
+  if (!reach(paths, record_path)) return std::nullopt;
   auto stored = TRY(load_installed_info(paths, product_id));
-  if (stored && is_launchable_exe(platform::local_path(stored->path))) return stored;
+  if (platform::is_link(record_path)) return std::nullopt;
+  if (stored && is_installed_program(paths, platform::local_path(stored->path))) return stored;
   if (!is_settled) return std::nullopt;
 
   auto program =
@@ -129,7 +139,6 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   if (!program) {
     program = locate_installed_exe(install_dir(paths, product_id), product_id, product_name);
   }
-  const auto record_path = installed_info_path(paths, product_id);
   if (!program) {
     if (stored) ignore_failure(platform::remove_file(record_path));
     return std::nullopt;

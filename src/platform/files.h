@@ -36,8 +36,8 @@ struct FileInfo {
 
 /// Follows links.
 Result<FileInfo> file_info(const Path& path);
-/// Whether `path` itself is a symbolic link or, on Windows, a junction or another reparse point,
-/// rather than what it leads to. False for what is missing.
+/// Whether `path` itself is a symbolic link or, on Windows, a junction or a mount point, rather
+/// than what it leads to (see `is_link_reparse_point`). False for what is missing.
 bool is_link(const Path& path);
 /// Whether `file_info` succeeds.
 bool path_exists(const Path& path);

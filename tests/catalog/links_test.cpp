@@ -3,6 +3,7 @@
 
 #include "base/json_writer.h"
 
+#include "catalog/processes.h"
 #include "catalog/release_cache.h"
 #include "support/fixture.h"
 
@@ -185,6 +186,95 @@ TEST_P(Links, InTheDataRootAreNeverFollowedToChangeWhatTheyLeadTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, Links, testing::ValuesIn(Links::cases()),
+                         [](const auto& planted) { return planted.param.name; });
+
+/// A link in an install that leads to a program outside the data root.
+struct ProgramBehindALink {
+  std::string name;
+  std::function<void(LauncherTest&)> before;
+  Path link;           ///< Below the data root.
+  std::string target;  ///< What it leads to, below the outside folder: the folder itself if empty.
+  bool is_to_a_file = false;
+  bool moves_the_link = false;
+};
+
+void PrintTo(const ProgramBehindALink& planted, std::ostream* out) {
+  *out << planted.name;
+}
+
+class ProgramLinks : public LauncherTest, public testing::WithParamInterface<ProgramBehindALink> {
+ public:
+  static std::vector<ProgramBehindALink> cases();
+
+ protected:
+  ProgramLinks() { sign_in(); }
+
+  /// An install of the real tool, whose program has gone since.
+  static void install_then_lose_the_program(LauncherTest& test) {
+    auto& links = static_cast<ProgramLinks&>(test);
+    links.upload("1.0", "Tool.exe", sample_tool());
+    links.call("install_product", links.ferrymoth_);
+    must(platform::remove_file(installed_app_dir(links.paths_, "ferrymoth") / "Tool.exe"));
+  }
+
+  const Path outside_ = folder_.path() / "outside";
+  const Path outside_program_ = outside_ / "FerryMoth.exe";
+};
+
+std::vector<ProgramBehindALink> ProgramLinks::cases() {
+  const Path install = Path("installs") / "ferrymoth";
+  return {
+      {"AppFolder", {}, install / "app", ""},
+      {"FolderInTheAppFolder", {}, install / "app" / "bin", ""},
+      {"ProgramInTheAppFolder", {}, install / "app" / "FerryMoth.exe", "FerryMoth.exe", true},
+      {"FolderInPlaceOfAMissingProgram", install_then_lose_the_program, install / "app" / "bin",
+       ""},
+      {"RecordedProgram", install_then_lose_the_program, install / "app" / "Tool.exe",
+       "FerryMoth.exe", true},
+      {"InstallFolder", {}, install, ""},
+      {"Record", {}, install / "installed.json", "installed.json", true},
+      {"SetAsideAppFolder", {}, Path("installs") / "ferrymoth.previous" / "app", "", false, true},
+  };
+}
+
+TEST_P(ProgramLinks, LeadToNoProgramThatIsAdoptedOrLaunched) {
+  const auto& planted = GetParam();
+  if (planted.is_to_a_file && !moves_links_themselves()) {
+    GTEST_SKIP() << "Wine shows a link of its Unix side to a file as the file itself";
+  }
+  if (planted.moves_the_link && !moves_links_themselves()) {
+    GTEST_SKIP() << "Wine moves the folder that a link of its Unix side leads to";
+  }
+  folder_.write(outside_program_, sample_tool());
+  folder_.write(outside_ / "installed.json",
+                to_json(InstalledInfo{.product_id = "ferrymoth",
+                                      .version = "9.9",
+                                      .path = platform::path_text(outside_program_),
+                                      .installed_at = "2026-01-01T00:00:00+00:00"},
+                        JsonStyle::pretty));
+  const auto held = files_below(outside_);
+  if (planted.before) planted.before(*this);
+  const auto link = paths_.root / planted.link;
+  must(platform::create_folders(link.parent_path()));
+  make_link(planted.target.empty() ? outside_ : outside_ / planted.target, link);
+
+  const auto statuses = call("get_all_statuses");
+  EXPECT_EQ(boost::json::serialize(statuses.as_array().at(0).at("installed")), "null");
+  const auto launched =
+      failure_of(invoke("launch_product", with(ferrymoth_, {{"runAsAdmin", false}})));
+  if (launched == "(no failure)") {
+    EXPECT_TRUE(eventually(
+        [&] { return close_processes(platform::path_text(outside_program_)).has_value(); }));
+  }
+  EXPECT_EQ(launched, "Product not installed");
+  const auto record = installed_info_path(paths_, "ferrymoth");
+  if (record != link && !record.is_below(link)) {
+    EXPECT_FALSE(platform::path_exists(record));
+  }
+  EXPECT_EQ(files_below(outside_), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, ProgramLinks, testing::ValuesIn(ProgramLinks::cases()),
                          [](const auto& planted) { return planted.param.name; });
 
 }  // namespace

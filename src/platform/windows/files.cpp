@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/reparse_point.h"
 #include "platform/windows/win32.h"
 
 #include <sddl.h>
@@ -47,6 +48,27 @@ Result<Handle> open_handle(const Path& path, DWORD access, DWORD disposition, DW
 /// Opens a file or folder, through any link, only to ask about it.
 Result<Handle> open_for_query(const Path& path) {
   return open_handle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+}
+
+/// The reparse tag of `name` itself, or 0 when it cannot be told, as Wine does not tell it.
+DWORD reparse_tag_of(const std::wstring& name) {
+  const Handle handle(valid_or_null(
+      CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (!handle ||
+      !GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &info, sizeof info)) {
+    return 0;
+  }
+  return info.ReparseTag;
+}
+
+/// Whether `name`, which has these attributes, leads elsewhere.
+bool is_link_named(const std::wstring& name, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return false;
+  }
+  return is_link_reparse_point(attributes, reparse_tag_of(name));
 }
 
 bool is_missing(DWORD error) {
@@ -116,8 +138,7 @@ Result<FileInfo> file_info(const Path& path) {
 
 bool is_link(const Path& path) {
   const auto name = native(path);
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  return is_link_named(name, GetFileAttributesW(name.c_str()));
 }
 
 Result<Path> real_path(const Path& path) {
@@ -164,7 +185,7 @@ Result<void> remove_tree(const Path& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
   if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return remove_file(path);
-  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  if (!is_link_named(name, attributes)) {
     const auto entries = TRY(list_folder(path));
     for (const auto& entry : entries) TRY(remove_tree(entry));
   }
@@ -193,7 +214,7 @@ Result<void> require_tree_not_in_use(const Path& path) {
   const auto name = native(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return {};
+  if (is_link_named(name, attributes)) return {};
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     const auto entries = TRY(list_folder(path));
     for (const auto& entry : entries) TRY(require_tree_not_in_use(entry));

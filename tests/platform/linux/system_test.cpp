@@ -45,14 +45,14 @@ TEST_F(OnLinux, AStartedProgramInheritsNothingAndLeavesNoZombie) {
   EXPECT_TRUE(eventually([&] { return !platform::path_exists(process); }));
 }
 
-TEST_F(OnLinux, LinksAreSearchedOnceAndNeverRemovedThrough) {
+TEST_F(OnLinux, LinksAreNeitherSearchedNorRemovedThrough) {
   const auto outside = folder_.write("outside/Tool.exe", "program");
   const auto app = folder_.path() / "app";
   must(platform::create_folders(app));
   for (const auto* loop : {"a", "b", "c"}) link_folder(app, app / loop);
   link_folder(outside.parent_path(), app / "tool");
 
-  EXPECT_EQ(locate_installed_exe(app, "x", "X"), app / "tool/Tool.exe");
+  EXPECT_EQ(locate_installed_exe(app, "x", "X"), std::nullopt);
   must(platform::remove_tree(app));
   EXPECT_THAT(names_in(outside.parent_path()), ElementsAre("Tool.exe"));
 }
