@@ -82,9 +82,14 @@ Result<void> set_aside(const InstallPlaces& places) {
   return platform::create_folders(places.app);
 }
 
-Result<void> put_back(const InstallPlaces& places) {
+Result<void> put_back(const StorePaths& paths, const std::string& product_id,
+                      const InstallPlaces& places) {
   if (path_exists(places.previous_app)) {
-    TRY(platform::remove_tree(places.app));
+    // What the install left half done may hold a file that cannot be deleted yet, and must not
+    // keep the old install from its place.
+    if (path_exists(places.app) || platform::is_link(places.app)) {
+      TRY(discard(paths, product_id, places.app));
+    }
     TRY(platform::create_folders(places.app.parent_path()));
     TRY(platform::move_path(places.previous_app, places.app));
   }
@@ -122,7 +127,7 @@ Result<void> settle_install(const StorePaths& paths, const std::string& product_
   TRY(reach(paths, places.previous_app));
   if (!path_exists(places.record)) {
     TRY(require_no_build_running(paths, product_id));
-    TRY(put_back(places));
+    TRY(put_back(paths, product_id, places));
   }
   if (platform::remove_tree(previous)) return {};
   return discard(paths, product_id, previous);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ranges>
 
+#include "catalog/install_transaction.h"
 #include "catalog/processes.h"
 #include "catalog/programs.h"
 #include "platform/digest.h"
@@ -195,6 +196,27 @@ void UninstallOnLinux::expect_leftovers_in_the_way_of_nothing(
 TEST_F(UninstallOnLinux, AnUndeletableLeftoverStandsInTheWayOfNothing) {
   expect_leftovers_in_the_way_of_nothing(
       [&] { return std::make_shared<Undeletable>(folder_.write(app_folder_ / "data/stuck", "")); });
+}
+
+TEST_F(UninstallOnLinux, AFailedInstallThatLeftAFileThatCannotBeDeletedPutsTheOldOneBack) {
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  std::shared_ptr<Undeletable> stuck;
+  const auto outcome = replace_install(paths_, "ferrymoth", [&](const Path& app) {
+    stuck = std::make_shared<Undeletable>(folder_.write(app / "data/stuck", ""));
+    return Result<InstalledInfo>(fail("Installer exited with code 2"));
+  });
+  EXPECT_EQ(outcome.error(), "Installer exited with code 2");
+  const auto installed = status().installed;
+  ASSERT_TRUE(installed) << "the old install was lost";
+  EXPECT_EQ(installed->version, "1.0");
+  EXPECT_TRUE(invoke("launch_product", {{"productId", "ferrymoth"}, {"runAsAdmin", false}}));
+  ASSERT_TRUE(eventually([&] { return status().running; }));
+  call("quit_product", ferrymoth_);
+
+  stuck.reset();
+  status();
+  EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre("ferrymoth"));
 }
 
 TEST_F(UninstallOnLinux, ALeftoverWithABusyMountStandsInTheWayOfNothing) {
