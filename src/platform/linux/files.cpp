@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/text.h"
+#include "platform/file_change.h"
 #include "platform/linux/posix.h"
 
 orlint::Path::Native orlint::Path::to_native(std::string_view text) {
@@ -74,17 +75,20 @@ Result<void> create_folders(const Path& folder) {
 }
 
 Result<void> remove_file(const Path& file) {
+  before_file_change(FileChange::removal, file);
   if (unlink(file.c_str()) == 0 || errno == ENOENT) return {};
   return system_error();
 }
 
 Result<void> remove_tree(const Path& path) {
+  before_file_change(FileChange::removal, path);
   std::error_code error;
   fs::remove_all(path.native(), error);
   return outcome_of(error);
 }
 
 Result<void> move_path(const Path& from, const Path& to) {
+  before_file_change(FileChange::rename, from);
   return check(rename(from.c_str(), to.c_str()));
 }
 

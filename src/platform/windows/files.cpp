@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_change.h"
 #include "platform/windows/win32.h"
 
 #include <sddl.h>
@@ -154,11 +155,13 @@ Result<void> create_folders(const Path& folder) {
 }
 
 Result<void> remove_file(const Path& file) {
+  before_file_change(FileChange::removal, file);
   const auto name = native(file);
   return with_patience([&] { return DeleteFileW(name.c_str()) || is_missing(GetLastError()); });
 }
 
 Result<void> remove_tree(const Path& path) {
+  before_file_change(FileChange::removal, path);
   const auto name = native(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
@@ -172,6 +175,7 @@ Result<void> remove_tree(const Path& path) {
 }
 
 Result<void> move_path(const Path& from, const Path& to) {
+  before_file_change(FileChange::rename, from);
   const auto source = native(from);
   const auto target = native(to);
   return with_patience([&] {
