@@ -33,7 +33,16 @@ Result<Path> reach(const StorePaths& paths, const Path& path);
 Result<void> remove_tree_below_root(const StorePaths& paths, const Path& path);
 Result<void> remove_file_below_root(const StorePaths& paths, const Path& path);
 
-/// Removes all that the data root holds, in the folder that it leads to if it is a link.
+/// Removes a cached release, its manifests first: whatever order the rest goes in then, no moment
+/// of it reads as a build whose file is gone. A folder that is a link goes as the link.
+Result<void> remove_release_folder(const StorePaths& paths, const Path& folder);
+
+/// Removes a product's cached releases, each as `remove_release_folder` does, and then their
+/// folder.
+Result<void> remove_product_releases(const StorePaths& paths, const std::string& product_id);
+
+/// Removes all that the data root holds, in the folder that it leads to if it is a link. The cached
+/// releases go as `remove_release_folder` removes them.
 Result<void> empty_data_root(const StorePaths& paths);
 
 // These join their arguments as given; see `is_plain_component`.
@@ -44,6 +53,8 @@ Path installed_info_path(const StorePaths& paths, const std::string& product_id)
 Path release_dir(const StorePaths& paths, const std::string& product_id,
                  const std::string& version);
 Path release_manifest_path(const Path& release_folder);
+/// Where the manifest of a build that is being replaced waits until the new one is in its place.
+Path set_aside_manifest_path(const Path& release_folder);
 Path product_icon_path(const StorePaths& paths, const std::string& product_id);
 /// The same file as `Product::icon_path` names it.
 std::string relative_icon_path(const std::string& product_id);

@@ -1,8 +1,10 @@
 #include <future>
+#include <set>
 #include <thread>
 
 #include "base/json_writer.h"
 #include "store/built_in_catalog.h"
+#include "store/hashing.h"
 #include "support/fixture.h"
 
 namespace orlint::test {
@@ -105,6 +107,69 @@ TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
               ElementsAre("catalog.json", "installs", "releases", "users.json"));
   EXPECT_THAT(names_in(paths_.releases), ElementsAre());
   EXPECT_EQ(invoke("get_current_user"), "null");
+}
+
+TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
+  using platform::FileChange;
+  sign_in();
+  upload("1.0", "Tool.exe", "one");
+  upload("1.1", "Tool.exe", "two");
+  // And 1.1 as a kill left it while another build was taking its place.
+  FileTree replacing;
+  {
+    const FileChangeWatch watch([&](FileChange, const Path& path) {
+      if (path.filename() == Path("Tool.exe.part")) replacing = tree_of(paths_.releases);
+    });
+    upload("1.1", "Tool.exe", "three");
+  }
+  ASSERT_TRUE(replacing.contains("ferrymoth/1.1/manifest.json.old"));
+  lay_out(paths_.releases, replacing);
+
+  std::set<FileTree> moments;
+  {
+    const FileChangeWatch watch([&](FileChange change, const Path& path) {
+      const auto tree = tree_of(paths_.releases);
+      Texts going;
+      for (const auto& [name, bytes] : tree) {
+        const auto file = paths_.releases / platform::local_path(name);
+        if (change == FileChange::removal && (file == path || file.is_below(path))) {
+          going.push_back(name);
+        }
+      }
+      // A removal may have taken any of the files below it when the kill came.
+      for (std::size_t gone = 0; gone < std::size_t{1} << going.size(); ++gone) {
+        auto moment = tree;
+        for (std::size_t file = 0; file < going.size(); ++file) {
+          if (gone >> file & 1) moment.erase(going[file]);
+        }
+        moments.insert(std::move(moment));
+      }
+    });
+    call("reset_local_data");
+  }
+  ASSERT_GE(moments.size(), 4U);
+
+  for (const auto& moment : moments) {
+    std::string names;
+    for (const auto& [name, bytes] : moment) names += ' ' + name;
+    lay_out(paths_.releases, moment);
+    const auto releases = call("list_releases", ferrymoth_);
+    for (const auto& listed : releases.as_array()) {
+      const auto build =
+          release_dir(paths_, "ferrymoth", std::string(listed.at("version").as_string())) /
+          platform::local_path(listed.at("filename").as_string());
+      EXPECT_EQ(sha256_file(build).value_or("(gone)"), std::string(listed.at("sha256").as_string()))
+          << "with" << names;
+    }
+    for (const auto* version : {"1.0", "1.1"}) {
+      auto catalog = must(load_catalog(paths_));
+      std::ranges::find(catalog.products, "ferrymoth", &Product::id)->latest_version = version;
+      must(save_catalog(paths_.catalog, catalog));
+      EXPECT_THAT(failure_of(invoke("install_product", ferrymoth_)),
+                  testing::AnyOf("(no failure)", "Release manifest missing"))
+          << version << " with" << names;
+    }
+  }
 }
 
 TEST_F(DataRoot, AnOlderCatalogGetsTheCurrentCopy) {
