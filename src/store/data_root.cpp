@@ -15,7 +15,7 @@ using platform::FileMode;
 template <Record T>
 Result<std::optional<T>> load(const Path& path) {
   // Read first and look only when that fails: most records that are read are there.
-  const auto text = platform::read_file(path);
+  const auto text = read_record_file(path);
   if (!text) {
     if (!platform::path_exists(path)) return std::nullopt;
     return std::unexpected(text.error());
@@ -123,6 +123,10 @@ Result<void> empty_data_root(const StorePaths& paths) {
   const auto entries = TRY(platform::list_folder(paths.root));
   for (const auto& entry : entries) TRY(platform::remove_tree(entry));
   return {};
+}
+
+Result<std::string> read_record_file(const Path& path) {
+  return platform::read_file(path, kLargestRecord);
 }
 
 Path cloud_session_path(const StorePaths& paths) {

@@ -45,6 +45,14 @@ Result<void> remove_product_releases(const StorePaths& paths, const std::string&
 /// releases go as `remove_release_folder` removes them.
 Result<void> empty_data_root(const StorePaths& paths);
 
+/// The most that a record read whole may hold. The largest that the launcher writes is the catalog,
+/// which grows by a few hundred bytes a release: this is room for some 200,000 releases, while a
+/// read and parse of it still takes well under a second and a few hundred MiB at most.
+inline constexpr std::uint64_t kLargestRecord = std::uint64_t{64} << 20;
+
+/// The text of a record file, no larger than `kLargestRecord`.
+Result<std::string> read_record_file(const Path& path);
+
 // These join their arguments as given; see `is_plain_component`.
 Path cloud_session_path(const StorePaths& paths);
 Path install_dir(const StorePaths& paths, const std::string& product_id);

@@ -46,31 +46,59 @@ TEST_F(DataRoot, AFileThatDoesNotReadFailsItsCommandAndStays) {
   EXPECT_FALSE(invoke("get_current_user"));
 }
 
-TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
-  sign_in();
-  upload("1.0", "Tool.exe", sample_tool());
-  call("install_product", ferrymoth_);
-  call("get_bridge_info");
-  const auto release = release_dir(paths_, "ferrymoth", "1.0");
-  const auto as_text = [](auto result) -> Result<std::string> {
+/// A file of the data root, and a read of it through the launcher.
+using FileRead = std::pair<Path, std::function<Result<std::string>()>>;
+
+class DataRootFiles : public LauncherTest {
+ protected:
+  /// With a file in every place that is read.
+  DataRootFiles() {
+    sign_in();
+    upload("1.0", "Tool.exe", sample_tool());
+    call("install_product", ferrymoth_);
+    call("get_bridge_info");
+    call("set_shell_theme", {{"theme", "ink"}});
+    call("sync_cloud_session",
+         {{"email", "a@b"}, {"isAdmin", true}, {"cloudUserId", "id"}, {"accessToken", "token"}});
+    sign_in();
+  }
+
+  static Result<std::string> as_text(const auto& result) {
     TRY(result);
     return "(read)";
-  };
-  const std::vector<std::pair<Path, std::function<Result<std::string>()>>> reads = {
-      {paths_.catalog, [&] { return invoke("get_catalog"); }},
-      {paths_.users, [&] { return invoke("get_current_user"); }},
-      {paths_.prefs, [&] { return invoke("get_ui_prefs"); }},
-      {paths_.root / "bridge.token", [&] { return invoke("get_bridge_info"); }},
-      {installed_info_path(paths_, "ferrymoth"),
-       [&] { return invoke("get_product_status", ferrymoth_); }},
-      {release_manifest_path(release), [&] { return invoke("list_releases", ferrymoth_); }},
-      {release / "Tool.exe", [&] { return invoke("install_product", ferrymoth_); }},
-      {cloud_session_path(paths_),
-       [&] { return as_text(load_cloud_session(cloud_session_path(paths_))); }},
-      {product_icon_path(paths_, "ferrymoth"),
-       [&] { return as_text(platform::read_file(product_icon_path(paths_, "ferrymoth"))); }},
-  };
-  for (const auto& [file, read] : reads) {
+  }
+
+  /// The records, which are read whole.
+  std::vector<FileRead> record_reads() {
+    return {
+        {paths_.catalog, [&] { return invoke("get_catalog"); }},
+        {paths_.users, [&] { return invoke("get_current_user"); }},
+        {paths_.prefs, [&] { return invoke("get_ui_prefs"); }},
+        {paths_.root / "bridge.token", [&] { return invoke("get_bridge_info"); }},
+        {installed_info_path(paths_, "ferrymoth"),
+         [&] { return invoke("get_product_status", ferrymoth_); }},
+        {release_manifest_path(release_), [&] { return invoke("list_releases", ferrymoth_); }},
+        {cloud_session_path(paths_),
+         [&] { return as_text(load_cloud_session(cloud_session_path(paths_))); }},
+    };
+  }
+
+  /// The records, a build and an icon.
+  std::vector<FileRead> file_reads() {
+    auto reads = record_reads();
+    reads.emplace_back(release_ / "Tool.exe",
+                       [&] { return invoke("install_product", ferrymoth_); });
+    reads.emplace_back(product_icon_path(paths_, "ferrymoth"), [&] {
+      return as_text(platform::read_file(product_icon_path(paths_, "ferrymoth")));
+    });
+    return reads;
+  }
+
+  const Path release_ = release_dir(paths_, "ferrymoth", "1.0");
+};
+
+TEST_F(DataRootFiles, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
+  for (const auto& [file, read] : file_reads()) {
     const auto kept = file + ".kept";
     if (platform::path_exists(file)) must(platform::move_path(file, kept));
     must(platform::create_folders(file.parent_path()));
@@ -86,9 +114,31 @@ TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
     const auto info = platform::file_info(file);
     EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
     remove_odd_file(file);
+
+    must(platform::create_folders(file));
+    EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
+    EXPECT_TRUE(platform::file_info(file).value_or(platform::FileInfo{}).is_folder) << file;
+    must(platform::remove_tree(file));
     if (platform::path_exists(kept)) must(platform::move_path(kept, file));
   }
   EXPECT_EQ(status().installed->version, "1.0");
+}
+
+TEST_F(DataRootFiles, ARecordLargerThanItsBoundIsToldAtOnceAndLeft) {
+  const auto size_of = [](const Path& file) { return must(platform::file_info(file)).size; };
+  for (const auto& [file, read] : record_reads()) {
+    const auto kept = contents(file);
+    // Sparse, and far larger once, which would not fit in the memory.
+    for (const auto size : {kLargestRecord + 1, std::uint64_t{10} << 30}) {
+      std::filesystem::resize_file(std::filesystem::path(file.native()), size);
+      EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is too large");
+      EXPECT_EQ(size_of(file), size) << file;
+      if (file != paths_.catalog) break;
+    }
+    folder_.write(file, kept);
+  }
+  std::filesystem::resize_file(std::filesystem::path(paths_.prefs.native()), kLargestRecord);
+  EXPECT_EQ(failure_of(invoke("get_ui_prefs")), "trailing characters at line 3 column 2");
 }
 
 TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {

@@ -116,7 +116,12 @@ Result<void> require_tree_not_in_use(const Path& path) {
 Result<File> File::open(const Path& path) {
   // Without the wait for a writer that a named pipe would make; a regular file ignores the flag.
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  TRY(check(opened));
+  if (opened == -1) {
+    const auto failure = system_error();
+    // A socket, or a device without its driver, refuses with a text that names nothing.
+    if (const auto info = file_info(path); info && !info->is_file) return not_a_regular_file(path);
+    return failure;
+  }
   File file(opened);
   struct stat info{};
   TRY(check(fstat(opened, &info)));

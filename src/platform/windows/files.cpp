@@ -213,7 +213,13 @@ Result<void> require_tree_not_in_use(const Path& path) {
 }
 
 Result<File> File::open(const Path& path) {
-  auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+  auto opened = open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (!opened) {
+    // A folder refuses to be opened as a file with "Access is denied".
+    if (const auto info = file_info(path); info && !info->is_file) return not_a_regular_file(path);
+    return std::unexpected(opened.error());
+  }
+  auto handle = *std::move(opened);
   // A link may lead to a device or a pipe; Wine also shows a Unix named pipe as one.
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return not_a_regular_file(path);
   LARGE_INTEGER size{};

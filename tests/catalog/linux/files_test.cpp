@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -120,6 +122,25 @@ TEST_F(UninstallOnLinux, AFileThatCannotBeDeletedLeavesNoHalfInstall) {
   }
   status();
   EXPECT_EQ(names_in(paths_.installs), Texts());
+}
+
+using StatusesOnLinux = LauncherTest;
+
+TEST_F(StatusesOnLinux, AnInstallRecordThatIsASocketOrADeviceIsNamed) {
+  const auto record = installed_info_path(paths_, "ferrymoth");
+  must(platform::create_folders(record.parent_path()));
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{.sun_family = AF_UNIX};
+  ASSERT_LT(record.native().size(), sizeof address.sun_path);
+  record.native().copy(address.sun_path, record.native().size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(refusal("get_all_statuses"), platform::path_text(record) + " is not a regular file");
+  close(listener);
+  must(platform::remove_file(record));
+
+  // Without a terminal of its own, the process cannot open this one.
+  make_link("/dev/tty", record);
+  EXPECT_EQ(refusal("get_all_statuses"), platform::path_text(record) + " is not a regular file");
 }
 
 }  // namespace
