@@ -130,14 +130,14 @@ TEST_F(DataRootFiles, ARecordLargerThanItsBoundIsToldAtOnceAndLeft) {
     const auto kept = contents(file);
     // Sparse, and far larger once, which would not fit in the memory.
     for (const auto size : {kLargestRecord + 1, std::uint64_t{10} << 30}) {
-      std::filesystem::resize_file(std::filesystem::path(file.native()), size);
+      resize_sparsely(file, size);
       EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is too large");
       EXPECT_EQ(size_of(file), size) << file;
       if (file != paths_.catalog) break;
     }
     folder_.write(file, kept);
   }
-  std::filesystem::resize_file(std::filesystem::path(paths_.prefs.native()), kLargestRecord);
+  resize_sparsely(paths_.prefs, kLargestRecord);
   EXPECT_EQ(failure_of(invoke("get_ui_prefs")), "trailing characters at line 3 column 2");
 }
 

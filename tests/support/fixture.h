@@ -71,6 +71,8 @@ bool moves_links_themselves();
 Path null_device();
 /// Lets a reader that waits for a writer of `pipe` go on, to the pipe's end.
 void open_and_close_writer(const Path& pipe);
+/// Makes `file` hold `size` bytes, the new ones zero and, where the disk can, taking no room.
+void resize_sparsely(const Path& file, std::uint64_t size);
 
 /// Calls `look` before each rename and each removal of a file or folder, while it lives.
 class FileChangeWatch {
