@@ -19,7 +19,7 @@ Result<std::string> ensure_bridge_token(const StorePaths& paths) {
   const std::scoped_lock lock(creating);
   const auto path = paths.root / kTokenFilename;
   if (platform::path_exists(path)) {
-    if (auto stored = non_blank(TRY(platform::read_file(path)))) return *std::move(stored);
+    if (auto stored = non_blank(TRY(read_record_file(path)))) return *std::move(stored);
   }
   auto token = TRY(platform::random_hex(32));
   TRY(platform::write_file(path, token, platform::FileMode::secret));

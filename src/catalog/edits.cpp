@@ -89,7 +89,7 @@ Result<Catalog> delete_product(const AppHandle& app, const std::string& product_
   auto catalog = TRY(load_catalog(paths));
   if (!remove_product_by_id(catalog.products, id)) return fail("Product `" + id + "` not found");
 
-  ignore_failure(remove_tree_below_root(paths, paths.releases / id));
+  ignore_failure(remove_product_releases(paths, id));
   ignore_failure(remove_install(paths, id));
   ignore_failure(remove_file_below_root(paths, product_icon_path(paths, id)));
   TRY(save_catalog(paths.catalog, catalog));

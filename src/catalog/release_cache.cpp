@@ -14,10 +14,6 @@ OptionalText installed_version(const StorePaths& paths, const std::string& produ
   return installed->version;
 }
 
-Path set_aside_manifest(const Path& manifest_path) {
-  return manifest_path + ".old";
-}
-
 /// The build that the staged manifest describes, if any.
 std::optional<Path> staged_manifest_build(const Path& folder, const Path& staged_manifest) {
   const auto manifest = read_release_manifest(staged_manifest).value_or(std::nullopt);
@@ -29,7 +25,7 @@ std::optional<Path> staged_manifest_build(const Path& folder, const Path& staged
 /// once its own staged file is gone. A folder reached through a link is left alone.
 void settle_release_folder(const StorePaths& paths, const Path& folder) {
   const auto manifest = release_manifest_path(folder);
-  const auto set_aside = set_aside_manifest(manifest);
+  const auto set_aside = set_aside_manifest_path(folder);
   if (!platform::path_exists(set_aside) || !reach(paths, manifest)) return;
   if (!platform::path_exists(manifest)) {
     const auto staged = platform::staged_path(manifest);
@@ -43,15 +39,17 @@ void settle_release_folder(const StorePaths& paths, const Path& folder) {
   ignore_failure(platform::remove_file(set_aside));
 }
 
-/// A manifest of another build is taken away first, lest a crash leave it describing this one.
-Result<void> place_build(StagedBuild& build, const Path& manifest_path) {
+/// A manifest of another build is set aside first, lest a crash leave it describing this one. It
+/// stays there until the new manifest is in its place, as a settling needs it until then.
+Result<void> place_build(StagedBuild& build, const Path& folder) {
+  const auto manifest_path = release_manifest_path(folder);
   const auto old = read_release_manifest(manifest_path).value_or(std::nullopt);
-  const auto set_aside = set_aside_manifest(manifest_path);
   const bool is_outdated = old && old->sha256 != build.sha256();
-  if (is_outdated) TRY(platform::move_path(manifest_path, set_aside));
+  if (is_outdated) TRY(platform::move_path(manifest_path, set_aside_manifest_path(folder)));
   auto placed = build.commit();
-  if (!placed && is_outdated) ignore_failure(platform::move_path(set_aside, manifest_path));
-  ignore_failure(platform::remove_file(set_aside));
+  if (!placed && is_outdated) {
+    ignore_failure(platform::move_path(set_aside_manifest_path(folder), manifest_path));
+  }
   return placed;
 }
 
@@ -88,9 +86,11 @@ Result<CachedRelease> find_cached_release(const StorePaths& paths, const std::st
 
 Result<void> commit_release(const StorePaths& paths, const ReleaseManifest& manifest,
                             StagedBuild& build) {
-  const auto path =
-      release_manifest_path(release_dir(paths, manifest.product_id, manifest.version));
-  return save_release_manifest(path, manifest, [&] { return place_build(build, path); });
+  const auto folder = release_dir(paths, manifest.product_id, manifest.version);
+  TRY(save_release_manifest(release_manifest_path(folder), manifest,
+                            [&] { return place_build(build, folder); }));
+  ignore_failure(platform::remove_file(set_aside_manifest_path(folder)));
+  return {};
 }
 
 void prune_old_releases(const StorePaths& paths, const std::string& product_id,
@@ -103,7 +103,7 @@ void prune_old_releases(const StorePaths& paths, const std::string& product_id,
   for (const auto& release : *releases) {
     if (release.version == keep || release.version == installed) continue;
     if (++spares <= kSpareReleases) continue;
-    ignore_failure(remove_tree_below_root(paths, release_dir(paths, product_id, release.version)));
+    ignore_failure(remove_release_folder(paths, release_dir(paths, product_id, release.version)));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -57,11 +58,19 @@ Result<void> stream_file(const Path& path, const ByteSink& sink) {
 }
 
 Result<std::string> read_file(const Path& path) {
+  return read_file(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+Result<std::string> read_file(const Path& path, std::uint64_t most_bytes) {
+  const auto too_large = [&] { return fail(path_text(path) + " is too large"); };
   const std::scoped_lock lock(replacing);
   auto file = TRY(File::open(path));
+  if (file.opened_size() > most_bytes) return too_large();
   std::string bytes;
   bytes.reserve(file.opened_size());
+  // A file that gives its size as 0 is read to its end, which the bound keeps in sight too.
   TRY(stream_open_file(file, [&](std::string_view piece) -> Result<void> {
+    if (piece.size() > most_bytes - bytes.size()) return too_large();
     bytes += piece;
     return {};
   }));

@@ -70,8 +70,8 @@ enum class FileMode {
 class File {
  public:
   /// For reading, while others may still read, write and delete it. Only a regular file, reached
-  /// through links or not: anything else (a folder, a named pipe, a device) fails at once with
-  /// `not_a_regular_file`, without waiting for a writer and without reading it.
+  /// through links or not: anything else (a folder, a named pipe, a socket, a device) fails at once
+  /// with `not_a_regular_file`, without waiting for a writer and without reading it.
   static Result<File> open(const Path& path);
   /// For writing. Fails if anything is at `path`.
   static Result<File> create(const Path& path, FileMode mode);
@@ -112,6 +112,9 @@ std::unexpected<std::string> not_a_regular_file(const Path& path);
 Result<void> stream_file(const Path& path, const ByteSink& sink);
 /// The same, whole.
 Result<std::string> read_file(const Path& path);
+/// The same, for a file that may hold no more than `most_bytes`: one that holds more fails at once
+/// with "{path} is too large", and is not read.
+Result<std::string> read_file(const Path& path, std::uint64_t most_bytes);
 
 /// Where a `StagedFile` for `target` waits for its commit.
 Path staged_path(const Path& target);

@@ -15,7 +15,7 @@ using platform::FileMode;
 template <Record T>
 Result<std::optional<T>> load(const Path& path) {
   // Read first and look only when that fails: most records that are read are there.
-  const auto text = platform::read_file(path);
+  const auto text = read_record_file(path);
   if (!text) {
     if (!platform::path_exists(path)) return std::nullopt;
     return std::unexpected(text.error());
@@ -28,6 +28,17 @@ template <Record T>
 Result<T> load_or_empty(const StorePaths& paths, const Path& path) {
   TRY(ensure_store_dirs(paths));
   return TRY(load<T>(path)).value_or(T{});
+}
+
+/// The folders in `folder` that are no links; none when `folder` is missing or a link itself.
+Result<std::vector<Path>> folders_in(const Path& folder) {
+  std::vector<Path> folders;
+  if (platform::is_link(folder) || !platform::path_exists(folder)) return folders;
+  for (auto& entry : TRY(platform::list_folder(folder))) {
+    const auto info = platform::file_info(entry);
+    if (info && info->is_folder && !platform::is_link(entry)) folders.push_back(std::move(entry));
+  }
+  return folders;
 }
 
 Result<void> save(const Path& path, const Record auto& record, FileMode mode = FileMode::plain) {
@@ -82,11 +93,40 @@ Result<void> remove_file_below_root(const StorePaths& paths, const Path& path) {
   return platform::remove_file(TRY(reach(paths, path)));
 }
 
+Result<void> remove_release_folder(const StorePaths& paths, const Path& folder) {
+  const auto reached = TRY(reach(paths, folder));
+  if (!platform::is_link(reached)) {
+    TRY(platform::remove_tree(set_aside_manifest_path(reached)));
+    TRY(platform::remove_tree(release_manifest_path(reached)));
+  }
+  return platform::remove_tree(reached);
+}
+
+namespace {
+
+Result<void> remove_releases_in(const StorePaths& paths, const Path& folder) {
+  for (const auto& release : TRY(folders_in(folder))) TRY(remove_release_folder(paths, release));
+  return remove_tree_below_root(paths, folder);
+}
+
+}  // namespace
+
+Result<void> remove_product_releases(const StorePaths& paths, const std::string& product_id) {
+  return remove_releases_in(paths, paths.releases / product_id);
+}
+
 Result<void> empty_data_root(const StorePaths& paths) {
   if (!platform::path_exists(paths.root)) return {};
+  for (const auto& product : TRY(folders_in(paths.releases))) {
+    TRY(remove_releases_in(paths, product));
+  }
   const auto entries = TRY(platform::list_folder(paths.root));
   for (const auto& entry : entries) TRY(platform::remove_tree(entry));
   return {};
+}
+
+Result<std::string> read_record_file(const Path& path) {
+  return platform::read_file(path, kLargestRecord);
 }
 
 Path cloud_session_path(const StorePaths& paths) {
@@ -112,6 +152,10 @@ Path release_dir(const StorePaths& paths, const std::string& product_id,
 
 Path release_manifest_path(const Path& release_folder) {
   return release_folder / "manifest.json";
+}
+
+Path set_aside_manifest_path(const Path& release_folder) {
+  return release_manifest_path(release_folder) + ".old";
 }
 
 Path product_icon_path(const StorePaths& paths, const std::string& product_id) {

@@ -33,8 +33,25 @@ Result<Path> reach(const StorePaths& paths, const Path& path);
 Result<void> remove_tree_below_root(const StorePaths& paths, const Path& path);
 Result<void> remove_file_below_root(const StorePaths& paths, const Path& path);
 
-/// Removes all that the data root holds, in the folder that it leads to if it is a link.
+/// Removes a cached release, its manifests first: whatever order the rest goes in then, no moment
+/// of it reads as a build whose file is gone. A folder that is a link goes as the link.
+Result<void> remove_release_folder(const StorePaths& paths, const Path& folder);
+
+/// Removes a product's cached releases, each as `remove_release_folder` does, and then their
+/// folder.
+Result<void> remove_product_releases(const StorePaths& paths, const std::string& product_id);
+
+/// Removes all that the data root holds, in the folder that it leads to if it is a link. The cached
+/// releases go as `remove_release_folder` removes them.
 Result<void> empty_data_root(const StorePaths& paths);
+
+/// The most that a record read whole may hold. The largest that the launcher writes is the catalog,
+/// which grows by a few hundred bytes a release: this is room for some 200,000 releases, while a
+/// read and parse of it still takes well under a second and a few hundred MiB at most.
+inline constexpr std::uint64_t kLargestRecord = std::uint64_t{64} << 20;
+
+/// The text of a record file, no larger than `kLargestRecord`.
+Result<std::string> read_record_file(const Path& path);
 
 // These join their arguments as given; see `is_plain_component`.
 Path cloud_session_path(const StorePaths& paths);
@@ -44,6 +61,8 @@ Path installed_info_path(const StorePaths& paths, const std::string& product_id)
 Path release_dir(const StorePaths& paths, const std::string& product_id,
                  const std::string& version);
 Path release_manifest_path(const Path& release_folder);
+/// Where the manifest of a build that is being replaced waits until the new one is in its place.
+Path set_aside_manifest_path(const Path& release_folder);
 Path product_icon_path(const StorePaths& paths, const std::string& product_id);
 /// The same file as `Product::icon_path` names it.
 std::string relative_icon_path(const std::string& product_id);

@@ -124,51 +124,37 @@ TEST_F(Releases, AFailedDownloadLeavesTheCachedBuildAlone) {
   EXPECT_EQ(to_json(manifest()), before);
 }
 
-TEST_F(Releases, AReplacedBuildCutShortReadsAsTheOldOrTheNew) {
+TEST_F(Releases, AReplacementKilledAtAnyStepReadsAsTheOldBuildOrTheNew) {
   upload("1.0", "Tool.exe", "old");
   const auto old_manifest = contents(release_manifest_path(release_));
-  call("cache_release_from_url", abc_);
+  std::vector<FileTree> moments;
+  {
+    const FileChangeWatch watch([&](platform::FileChange, const Path&) {
+      auto moment = tree_of(release_);
+      if (moments.empty() || moments.back() != moment) moments.push_back(std::move(moment));
+    });
+    call("cache_release_from_url", abc_);
+  }
   const auto new_manifest = contents(release_manifest_path(release_));
-  using Files = std::map<std::string, std::string>;
-  struct Case {
-    const char* killed;
-    Files files;
-    std::string build;
-    const std::string& manifest;
-  };
-  const Case cases[] = {
-      {"before the new build was placed",
-       {{"manifest.json.old", old_manifest},
-        {"manifest.json.part", new_manifest},
-        {"Tool.exe", "old"},
-        {"Tool.exe.part", "abc"}},
-       "old",
-       old_manifest},
-      {"before the new manifest was placed",
-       {{"manifest.json.old", old_manifest},
-        {"manifest.json.part", new_manifest},
-        {"Tool.exe", "abc"}},
-       "abc",
-       new_manifest},
-      {"before the old manifest was deleted",
-       {{"manifest.json.old", old_manifest}, {"manifest.json", new_manifest}, {"Tool.exe", "abc"}},
-       "abc",
-       new_manifest},
-  };
-  for (const auto& [killed, files, build, manifest] : cases) {
+  moments.push_back(tree_of(release_));
+  ASSERT_GE(moments.size(), 5U) << "every rename and removal of the replacement is a moment";
+
+  for (std::size_t moment = 0; moment < moments.size(); ++moment) {
     for (const auto* look : {"list_releases", "install_product"}) {
-      must(platform::remove_tree(release_));
-      for (const auto& [name, bytes] : files) folder_.write(release_ / name, bytes);
-      const auto answer = call(look, ferrymoth_);
-      const auto program = answer.is_array() ? release_ / "Tool.exe"
-                                             : platform::local_path(answer.at("path").as_string());
-      EXPECT_EQ(contents(program), build) << killed;
-      if (answer.is_array()) {
-        EXPECT_EQ(answer.at(0), boost::json::parse(manifest)) << killed;
+      lay_out(release_, moments[moment]);
+      const auto answer = invoke(look, ferrymoth_);
+      ASSERT_TRUE(answer) << look << " after step " << moment << ": " << answer.error();
+      const auto value = boost::json::parse(*answer);
+      const auto build =
+          contents(value.is_array() ? release_ / "Tool.exe"
+                                    : platform::local_path(value.at("path").as_string()));
+      const auto& manifest = build == "old" ? old_manifest : new_manifest;
+      EXPECT_THAT(build, testing::AnyOf("old", "abc")) << look << " after step " << moment;
+      EXPECT_EQ(platform::read_file(release_manifest_path(release_)).value_or("(none)"), manifest)
+          << look << " after step " << moment;
+      if (value.is_array()) {
+        EXPECT_EQ(value, array{boost::json::parse(manifest)}) << "after step " << moment;
       }
-      EXPECT_EQ(contents(release_ / "Tool.exe"), build) << killed;
-      EXPECT_EQ(contents(release_manifest_path(release_)), manifest) << killed;
-      EXPECT_THAT(names_in(release_), ElementsAre("Tool.exe", "manifest.json")) << killed;
     }
   }
 }

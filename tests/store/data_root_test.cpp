@@ -1,8 +1,10 @@
 #include <future>
+#include <set>
 #include <thread>
 
 #include "base/json_writer.h"
 #include "store/built_in_catalog.h"
+#include "store/hashing.h"
 #include "support/fixture.h"
 
 namespace orlint::test {
@@ -44,31 +46,59 @@ TEST_F(DataRoot, AFileThatDoesNotReadFailsItsCommandAndStays) {
   EXPECT_FALSE(invoke("get_current_user"));
 }
 
-TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
-  sign_in();
-  upload("1.0", "Tool.exe", sample_tool());
-  call("install_product", ferrymoth_);
-  call("get_bridge_info");
-  const auto release = release_dir(paths_, "ferrymoth", "1.0");
-  const auto as_text = [](auto result) -> Result<std::string> {
+/// A file of the data root, and a read of it through the launcher.
+using FileRead = std::pair<Path, std::function<Result<std::string>()>>;
+
+class DataRootFiles : public LauncherTest {
+ protected:
+  /// With a file in every place that is read.
+  DataRootFiles() {
+    sign_in();
+    upload("1.0", "Tool.exe", sample_tool());
+    call("install_product", ferrymoth_);
+    call("get_bridge_info");
+    call("set_shell_theme", {{"theme", "ink"}});
+    call("sync_cloud_session",
+         {{"email", "a@b"}, {"isAdmin", true}, {"cloudUserId", "id"}, {"accessToken", "token"}});
+    sign_in();
+  }
+
+  static Result<std::string> as_text(const auto& result) {
     TRY(result);
     return "(read)";
-  };
-  const std::vector<std::pair<Path, std::function<Result<std::string>()>>> reads = {
-      {paths_.catalog, [&] { return invoke("get_catalog"); }},
-      {paths_.users, [&] { return invoke("get_current_user"); }},
-      {paths_.prefs, [&] { return invoke("get_ui_prefs"); }},
-      {paths_.root / "bridge.token", [&] { return invoke("get_bridge_info"); }},
-      {installed_info_path(paths_, "ferrymoth"),
-       [&] { return invoke("get_product_status", ferrymoth_); }},
-      {release_manifest_path(release), [&] { return invoke("list_releases", ferrymoth_); }},
-      {release / "Tool.exe", [&] { return invoke("install_product", ferrymoth_); }},
-      {cloud_session_path(paths_),
-       [&] { return as_text(load_cloud_session(cloud_session_path(paths_))); }},
-      {product_icon_path(paths_, "ferrymoth"),
-       [&] { return as_text(platform::read_file(product_icon_path(paths_, "ferrymoth"))); }},
-  };
-  for (const auto& [file, read] : reads) {
+  }
+
+  /// The records, which are read whole.
+  std::vector<FileRead> record_reads() {
+    return {
+        {paths_.catalog, [&] { return invoke("get_catalog"); }},
+        {paths_.users, [&] { return invoke("get_current_user"); }},
+        {paths_.prefs, [&] { return invoke("get_ui_prefs"); }},
+        {paths_.root / "bridge.token", [&] { return invoke("get_bridge_info"); }},
+        {installed_info_path(paths_, "ferrymoth"),
+         [&] { return invoke("get_product_status", ferrymoth_); }},
+        {release_manifest_path(release_), [&] { return invoke("list_releases", ferrymoth_); }},
+        {cloud_session_path(paths_),
+         [&] { return as_text(load_cloud_session(cloud_session_path(paths_))); }},
+    };
+  }
+
+  /// The records, a build and an icon.
+  std::vector<FileRead> file_reads() {
+    auto reads = record_reads();
+    reads.emplace_back(release_ / "Tool.exe",
+                       [&] { return invoke("install_product", ferrymoth_); });
+    reads.emplace_back(product_icon_path(paths_, "ferrymoth"), [&] {
+      return as_text(platform::read_file(product_icon_path(paths_, "ferrymoth")));
+    });
+    return reads;
+  }
+
+  const Path release_ = release_dir(paths_, "ferrymoth", "1.0");
+};
+
+TEST_F(DataRootFiles, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
+  for (const auto& [file, read] : file_reads()) {
     const auto kept = file + ".kept";
     if (platform::path_exists(file)) must(platform::move_path(file, kept));
     must(platform::create_folders(file.parent_path()));
@@ -84,9 +114,31 @@ TEST_F(DataRoot, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft) {
     const auto info = platform::file_info(file);
     EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
     remove_odd_file(file);
+
+    must(platform::create_folders(file));
+    EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
+    EXPECT_TRUE(platform::file_info(file).value_or(platform::FileInfo{}).is_folder) << file;
+    must(platform::remove_tree(file));
     if (platform::path_exists(kept)) must(platform::move_path(kept, file));
   }
   EXPECT_EQ(status().installed->version, "1.0");
+}
+
+TEST_F(DataRootFiles, ARecordLargerThanItsBoundIsToldAtOnceAndLeft) {
+  const auto size_of = [](const Path& file) { return must(platform::file_info(file)).size; };
+  for (const auto& [file, read] : record_reads()) {
+    const auto kept = contents(file);
+    // Sparse, and far larger once, which would not fit in the memory.
+    for (const auto size : {kLargestRecord + 1, std::uint64_t{10} << 30}) {
+      resize_sparsely(file, size);
+      EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is too large");
+      EXPECT_EQ(size_of(file), size) << file;
+      if (file != paths_.catalog) break;
+    }
+    folder_.write(file, kept);
+  }
+  resize_sparsely(paths_.prefs, kLargestRecord);
+  EXPECT_EQ(failure_of(invoke("get_ui_prefs")), "trailing characters at line 3 column 2");
 }
 
 TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
@@ -105,6 +157,69 @@ TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
               ElementsAre("catalog.json", "installs", "releases", "users.json"));
   EXPECT_THAT(names_in(paths_.releases), ElementsAre());
   EXPECT_EQ(invoke("get_current_user"), "null");
+}
+
+TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
+  using platform::FileChange;
+  sign_in();
+  upload("1.0", "Tool.exe", "one");
+  upload("1.1", "Tool.exe", "two");
+  // And 1.1 as a kill left it while another build was taking its place.
+  FileTree replacing;
+  {
+    const FileChangeWatch watch([&](FileChange, const Path& path) {
+      if (path.filename() == Path("Tool.exe.part")) replacing = tree_of(paths_.releases);
+    });
+    upload("1.1", "Tool.exe", "three");
+  }
+  ASSERT_TRUE(replacing.contains("ferrymoth/1.1/manifest.json.old"));
+  lay_out(paths_.releases, replacing);
+
+  std::set<FileTree> moments;
+  {
+    const FileChangeWatch watch([&](FileChange change, const Path& path) {
+      const auto tree = tree_of(paths_.releases);
+      Texts going;
+      for (const auto& [name, bytes] : tree) {
+        const auto file = paths_.releases / platform::local_path(name);
+        if (change == FileChange::removal && (file == path || file.is_below(path))) {
+          going.push_back(name);
+        }
+      }
+      // A removal may have taken any of the files below it when the kill came.
+      for (std::size_t gone = 0; gone < std::size_t{1} << going.size(); ++gone) {
+        auto moment = tree;
+        for (std::size_t file = 0; file < going.size(); ++file) {
+          if (gone >> file & 1) moment.erase(going[file]);
+        }
+        moments.insert(std::move(moment));
+      }
+    });
+    call("reset_local_data");
+  }
+  ASSERT_GE(moments.size(), 4U);
+
+  for (const auto& moment : moments) {
+    std::string names;
+    for (const auto& [name, bytes] : moment) names += ' ' + name;
+    lay_out(paths_.releases, moment);
+    const auto releases = call("list_releases", ferrymoth_);
+    for (const auto& listed : releases.as_array()) {
+      const auto build =
+          release_dir(paths_, "ferrymoth", std::string(listed.at("version").as_string())) /
+          platform::local_path(listed.at("filename").as_string());
+      EXPECT_EQ(sha256_file(build).value_or("(gone)"), std::string(listed.at("sha256").as_string()))
+          << "with" << names;
+    }
+    for (const auto* version : {"1.0", "1.1"}) {
+      auto catalog = must(load_catalog(paths_));
+      std::ranges::find(catalog.products, "ferrymoth", &Product::id)->latest_version = version;
+      must(save_catalog(paths_.catalog, catalog));
+      EXPECT_THAT(failure_of(invoke("install_product", ferrymoth_)),
+                  testing::AnyOf("(no failure)", "Release manifest missing"))
+          << version << " with" << names;
+    }
+  }
 }
 
 TEST_F(DataRoot, AnOlderCatalogGetsTheCurrentCopy) {

@@ -57,6 +57,40 @@ Texts names_in(const Path& folder) {
   return names;
 }
 
+namespace {
+
+void add_tree(FileTree& tree, const Path& folder, const std::string& prefix) {
+  for (const auto& entry : must(platform::list_folder(folder))) {
+    const auto name = prefix + platform::path_text(entry.filename());
+    if (must(platform::file_info(entry)).is_folder) {
+      add_tree(tree, entry, name + '/');
+    } else {
+      // Streamed, as a look may come while a file is being replaced, when a whole read waits.
+      auto& bytes = tree[name];
+      must(platform::stream_file(entry, [&](std::string_view piece) -> Result<void> {
+        bytes += piece;
+        return {};
+      }));
+    }
+  }
+}
+
+}  // namespace
+
+FileTree tree_of(const Path& folder) {
+  FileTree tree;
+  if (platform::path_exists(folder)) add_tree(tree, folder, "");
+  return tree;
+}
+
+void lay_out(const Path& folder, const FileTree& tree) {
+  must(platform::remove_tree(folder));
+  must(platform::create_folders(folder));
+  for (const auto& [name, bytes] : tree) {
+    must(platform::write_file(folder / platform::local_path(name), bytes));
+  }
+}
+
 std::string sample_tool(std::string_view mark) {
   const auto extension = must(platform::program_path()).extension();
   return contents(beside_tests("orlint-sample-tool") + extension).append(mark);

@@ -5,7 +5,9 @@
 
 #include <boost/json/value.hpp>
 #include <future>
+#include <map>
 
+#include "platform/file_change.h"
 #include "store/data_root.h"
 #include "store/messages.h"
 
@@ -69,6 +71,25 @@ bool moves_links_themselves();
 Path null_device();
 /// Lets a reader that waits for a writer of `pipe` go on, to the pipe's end.
 void open_and_close_writer(const Path& pipe);
+/// Makes `file` hold `size` bytes, the new ones zero and, where the disk can, taking no room.
+void resize_sparsely(const Path& file, std::uint64_t size);
+
+/// Calls `look` before each rename and each removal of a file or folder, while it lives.
+class FileChangeWatch {
+ public:
+  using Look = std::function<void(platform::FileChange, const Path&)>;
+
+  explicit FileChangeWatch(Look look);
+  FileChangeWatch(const FileChangeWatch&) = delete;
+  FileChangeWatch& operator=(const FileChangeWatch&) = delete;
+  ~FileChangeWatch();
+};
+
+/// The files below a folder, by their paths within it, with what they hold.
+using FileTree = std::map<std::string, std::string>;
+FileTree tree_of(const Path& folder);
+/// Makes `folder` hold `tree` and nothing else.
+void lay_out(const Path& folder, const FileTree& tree);
 
 /// The bytes of a program that runs until it is ended. Each `mark` gives another build of it.
 std::string sample_tool(std::string_view mark = "");

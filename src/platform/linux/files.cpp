@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/text.h"
+#include "platform/file_change.h"
 #include "platform/linux/posix.h"
 
 orlint::Path::Native orlint::Path::to_native(std::string_view text) {
@@ -74,17 +75,20 @@ Result<void> create_folders(const Path& folder) {
 }
 
 Result<void> remove_file(const Path& file) {
+  before_file_change(FileChange::removal, file);
   if (unlink(file.c_str()) == 0 || errno == ENOENT) return {};
   return system_error();
 }
 
 Result<void> remove_tree(const Path& path) {
+  before_file_change(FileChange::removal, path);
   std::error_code error;
   fs::remove_all(path.native(), error);
   return outcome_of(error);
 }
 
 Result<void> move_path(const Path& from, const Path& to) {
+  before_file_change(FileChange::rename, from);
   return check(rename(from.c_str(), to.c_str()));
 }
 
@@ -112,7 +116,12 @@ Result<void> require_tree_not_in_use(const Path& path) {
 Result<File> File::open(const Path& path) {
   // Without the wait for a writer that a named pipe would make; a regular file ignores the flag.
   const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  TRY(check(opened));
+  if (opened == -1) {
+    const auto failure = system_error();
+    // A socket, or a device without its driver, refuses with a text that names nothing.
+    if (const auto info = file_info(path); info && !info->is_file) return not_a_regular_file(path);
+    return failure;
+  }
   File file(opened);
   struct stat info{};
   TRY(check(fstat(opened, &info)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/file_change.h"
 #include "platform/reparse_point.h"
 #include "platform/windows/win32.h"
 
@@ -175,11 +176,13 @@ Result<void> create_folders(const Path& folder) {
 }
 
 Result<void> remove_file(const Path& file) {
+  before_file_change(FileChange::removal, file);
   const auto name = native(file);
   return with_patience([&] { return DeleteFileW(name.c_str()) || is_missing(GetLastError()); });
 }
 
 Result<void> remove_tree(const Path& path) {
+  before_file_change(FileChange::removal, path);
   const auto name = native(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
@@ -193,6 +196,7 @@ Result<void> remove_tree(const Path& path) {
 }
 
 Result<void> move_path(const Path& from, const Path& to) {
+  before_file_change(FileChange::rename, from);
   const auto source = native(from);
   const auto target = native(to);
   return with_patience([&] {
@@ -230,7 +234,13 @@ Result<void> require_tree_not_in_use(const Path& path) {
 }
 
 Result<File> File::open(const Path& path) {
-  auto handle = TRY(open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
+  auto opened = open_handle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (!opened) {
+    // A folder refuses to be opened as a file with "Access is denied".
+    if (const auto info = file_info(path); info && !info->is_file) return not_a_regular_file(path);
+    return std::unexpected(opened.error());
+  }
+  auto handle = *std::move(opened);
   // A link may lead to a device or a pipe; Wine also shows a Unix named pipe as one.
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return not_a_regular_file(path);
   LARGE_INTEGER size{};

@@ -4,7 +4,9 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -381,6 +383,25 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     must(as_user("uninstall_product", ferrymoth_));
     EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
   }
+}
+
+using StatusesOnLinux = LauncherTest;
+
+TEST_F(StatusesOnLinux, AnInstallRecordThatIsASocketOrADeviceIsNamed) {
+  const auto record = installed_info_path(paths_, "ferrymoth");
+  must(platform::create_folders(record.parent_path()));
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{.sun_family = AF_UNIX};
+  ASSERT_LT(record.native().size(), sizeof address.sun_path);
+  record.native().copy(address.sun_path, record.native().size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(refusal("get_all_statuses"), platform::path_text(record) + " is not a regular file");
+  close(listener);
+  must(platform::remove_file(record));
+
+  // Without a terminal of its own, the process cannot open this one.
+  make_link("/dev/tty", record);
+  EXPECT_EQ(refusal("get_all_statuses"), platform::path_text(record) + " is not a regular file");
 }
 
 }  // namespace

@@ -39,4 +39,8 @@ void open_and_close_writer(const Path& pipe) {
   close(writer);
 }
 
+void resize_sparsely(const Path& file, std::uint64_t size) {
+  ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(size)), 0) << file;
+}
+
 }  // namespace orlint::test

@@ -3,6 +3,8 @@
 #include "platform/windows/win32.h"
 #include "support/fixture.h"
 
+#include <winioctl.h>
+
 namespace orlint::test {
 namespace {
 
@@ -81,6 +83,18 @@ void open_and_close_writer(const Path& pipe) {
       CreateFileW(pipe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, 0, nullptr)));
   EXPECT_TRUE(writer);
+}
+
+void resize_sparsely(const Path& file, std::uint64_t size) {
+  const platform::Handle opened(platform::valid_or_null(
+      CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+  ASSERT_TRUE(opened) << file;
+  DWORD answered = 0;
+  // Without it the system would set the room aside; Wine has no need of it.
+  DeviceIoControl(opened.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &answered, nullptr);
+  const LARGE_INTEGER end{.QuadPart = static_cast<LONGLONG>(size)};
+  ASSERT_TRUE(SetFilePointerEx(opened.get(), end, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(opened.get()));
 }
 
 }  // namespace orlint::test
