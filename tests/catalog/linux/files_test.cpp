@@ -285,6 +285,8 @@ class AsOrdinaryUser : public LauncherTest {
     for (const auto id : tools()) platform::terminate_process(id);
   }
 
+  const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
+
  private:
   std::string run_headless(const std::string& input) const {
     std::array<int, 2> to_child{};
@@ -332,7 +334,6 @@ class AsOrdinaryUser : public LauncherTest {
     return output;
   }
 
-  const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
   uid_t user_ = getuid();
   gid_t group_ = getgid();
 };
@@ -351,6 +352,11 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     std::function<void()> before_start;
     std::function<void()> after_start;
   };
+  // Started once as installed, it goes on through a link of another name outside the data root,
+  // as one on the desktop.
+  const auto alias = home_ / "Desktop" / "Ferry";
+  const auto through_alias = "#!/bin/sh\ncase \"$0\" in */Ferry) ;; *) exec \"" + alias.native() +
+                             "\" ;; esac\nwhile sleep 1; do :; done\n";
   const Case cases[] = {
       {"read-only", sample_tool(), [&] { chmod(program.c_str(), 0555); }},
       {"replaced while it runs", sample_tool(), {}, [&] { replace(app / "Tool.exe.new"); }},
@@ -359,6 +365,12 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
        {},
        [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
       {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
+      {"a script started through a link",
+       through_alias,
+       [&] {
+         must(platform::create_folders(alias.parent_path()));
+         make_link(program, alias);
+       }},
   };
   for (const auto& [name, build, before_start, after_start] : cases) {
     SCOPED_TRACE(name);
