@@ -79,37 +79,34 @@ TEST_F(SelfUpdateOnLinux, AFailedRequestIsToldBeforeAFileThatCannotBeMade) {
               testing::StartsWith("Temp write failed: "));
 }
 
-/// A file that cannot be deleted while this lives, wherever its folder is moved: immutable where
-/// that may be set, as it must for root, and else in a folder without write access.
+/// A file that cannot be deleted while this lives, wherever its folder is moved: it is immutable.
+/// Only root may make it so (its owner may open up any folder of its own); `is_stuck` tells whether
+/// it is.
 class Undeletable {
  public:
-  explicit Undeletable(const Path& file)
-      : file_(open(file.c_str(), O_RDONLY | O_CLOEXEC)),
-        folder_(open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit Undeletable(const Path& file) : file_(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
     int flags = 0;
     if (ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
       flags |= FS_IMMUTABLE_FL;
-      is_immutable_ = ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
+      is_stuck_ = ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    if (!is_immutable_) fchmod(folder_, 0555);
   }
   Undeletable(const Undeletable&) = delete;
   Undeletable& operator=(const Undeletable&) = delete;
   ~Undeletable() {
     int flags = 0;
-    if (is_immutable_ && ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
+    if (is_stuck_ && ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
       flags &= ~FS_IMMUTABLE_FL;
       ioctl(file_, FS_IOC_SETFLAGS, &flags);
     }
-    fchmod(folder_, 0755);
     close(file_);
-    close(folder_);
   }
+
+  bool is_stuck() const { return is_stuck_; }
 
  private:
   int file_;
-  int folder_;
-  bool is_immutable_ = false;
+  bool is_stuck_ = false;
 };
 
 /// A folder that cannot be deleted while this lives, wherever it is moved: another file system is
@@ -139,6 +136,12 @@ class BusyMount {
 class UninstallOnLinux : public LauncherTest {
  protected:
   UninstallOnLinux() { sign_in(); }
+
+  void SetUp() override {
+    if (!Undeletable(folder_.write("immutable probe", "")).is_stuck()) {
+      GTEST_SKIP() << "only root may make a file that cannot be deleted";
+    }
+  }
 
   void expect_leftovers_in_the_way_of_nothing(
       const std::function<std::shared_ptr<void>()>& make_stuck);
@@ -365,8 +368,7 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
        {},
        [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
       {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
-      {"a script started through a link",
-       through_alias,
+      {"a script started through a link", through_alias,
        [&] {
          must(platform::create_folders(alias.parent_path()));
          make_link(program, alias);
@@ -393,6 +395,20 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     must(as_user("uninstall_product", ferrymoth_));
     EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
   }
+}
+
+TEST_F(AsOrdinaryUser, AToolsReadOnlyFolderIsDeletedWithTheRest) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  // Some tools keep what they downloaded in folders without write access.
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  folder_.write(app / "cache/deep/entry", "cached");
+  chmod((app / "cache/deep").c_str(), 0500);
+  chmod((app / "cache").c_str(), 0555);
+  must(as_user("uninstall_product", ferrymoth_));
+  must(as_user("get_all_statuses", {}));
+  EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
 }
 
 }  // namespace
