@@ -43,6 +43,28 @@ TEST_F(ProcessesOnLinux, AreFoundAndClosedThroughALinkOfAnotherName) {
   EXPECT_FALSE(ProcessSnapshot().is_product_running(program.native()));
 }
 
+TEST_F(ProcessesOnLinux, AWordForAFileOfTheirOwnNamesNoneOfTheLaunchers) {
+  const auto install = folder_.path() / "installs" / "ferrymoth";
+  const int held = open(folder_.write(install / "app/data", "").c_str(), O_RDONLY | O_CLOEXEC);
+  // In that process, this is a file of its own, which it does not have.
+  const auto word = "/dev/fd/" + std::to_string(held);
+  const pid_t other = fork();
+  if (other == 0) {
+    execl("/bin/sh", "sh", "-c", "while sleep 1; do :; done", word.c_str(), nullptr);
+    _exit(127);
+  }
+  EXPECT_TRUE(eventually([&] {
+    return std::ranges::any_of(platform::list_processes_naming_files(), [&](const auto& process) {
+      return process.id == static_cast<platform::ProcessId>(other) &&
+             std::ranges::find(process.named_files, word) != process.named_files.end();
+    });
+  }));
+  EXPECT_TRUE(require_nothing_runs_from(install));
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(held);
+}
+
 /// With a temporary folder of its own, which the system's is not.
 class SelfUpdateOnLinux : public LauncherTest {
  protected:
