@@ -31,6 +31,20 @@ int descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
 }
 
+/// Gives the owner every access to `path` and to each folder below it, if they are folders and no
+/// links, as far as it is allowed to.
+void allow_owner_into_folders(const fs::path& path) {
+  std::error_code error;
+  const auto status = fs::symlink_status(path, error);
+  if (status.type() != fs::file_type::directory) return;
+  if ((status.permissions() & fs::perms::owner_all) != fs::perms::owner_all) {
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
+  }
+  for (fs::directory_iterator entry(path, error), end; entry != end; entry.increment(error)) {
+    allow_owner_into_folders(entry->path());
+  }
+}
+
 }  // namespace
 
 std::string path_text(const Path& path) {
@@ -84,6 +98,11 @@ Result<void> remove_tree(const Path& path) {
   before_file_change(FileChange::removal, path);
   std::error_code error;
   fs::remove_all(path.native(), error);
+  if (error == std::errc::permission_denied) {
+    // A folder without write access is its owner's to open up, as Windows clears a read-only mark.
+    allow_owner_into_folders(path.native());
+    fs::remove_all(path.native(), error);
+  }
   return outcome_of(error);
 }
 

@@ -83,7 +83,9 @@ std::optional<std::string> program_of(ProcessId id) {
 }
 
 /// The words of its command line that are full paths, and those that name a file in its current
-/// folder or below, made full. A word such as "1" is no file, even there.
+/// folder or below, made full; for a word that leads through a link, also the file that it leads
+/// to, as a script started through a link is named by the link. A word such as "1" is no file,
+/// even there.
 std::vector<std::string> files_named_by(ProcessId id) {
   namespace fs = std::filesystem;
   const auto folder = "/proc/" + std::to_string(id);
@@ -98,7 +100,12 @@ std::vector<std::string> files_named_by(ProcessId id) {
       file = current / file;
       if (!fs::exists(fs::symlink_status(file, error))) continue;
     }
-    if (file.is_absolute()) files.push_back(to_valid_utf8(file.lexically_normal().native()));
+    if (!file.is_absolute()) continue;
+    const auto& named = files.emplace_back(to_valid_utf8(file.lexically_normal().native()));
+    // What /proc/self and /dev/fd lead to here is this process's own, not that one's.
+    if (named.starts_with("/proc/") || named.starts_with("/dev/")) continue;
+    const auto real = fs::canonical(file, error);
+    if (!error && real != file) files.push_back(to_valid_utf8(real.native()));
   }
   return files;
 }

@@ -45,6 +45,28 @@ TEST_F(ProcessesOnLinux, AreFoundAndClosedThroughALinkOfAnotherName) {
   EXPECT_FALSE(ProcessSnapshot().is_product_running(program.native()));
 }
 
+TEST_F(ProcessesOnLinux, AWordForAFileOfTheirOwnNamesNoneOfTheLaunchers) {
+  const auto install = folder_.path() / "installs" / "ferrymoth";
+  const int held = open(folder_.write(install / "app/data", "").c_str(), O_RDONLY | O_CLOEXEC);
+  // In that process, this is a file of its own, which it does not have.
+  const auto word = "/dev/fd/" + std::to_string(held);
+  const pid_t other = fork();
+  if (other == 0) {
+    execl("/bin/sh", "sh", "-c", "while sleep 1; do :; done", word.c_str(), nullptr);
+    _exit(127);
+  }
+  EXPECT_TRUE(eventually([&] {
+    return std::ranges::any_of(platform::list_processes_naming_files(), [&](const auto& process) {
+      return process.id == static_cast<platform::ProcessId>(other) &&
+             std::ranges::find(process.named_files, word) != process.named_files.end();
+    });
+  }));
+  EXPECT_TRUE(require_nothing_runs_from(install));
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(held);
+}
+
 /// With a temporary folder of its own, which the system's is not.
 class SelfUpdateOnLinux : public LauncherTest {
  protected:
@@ -81,37 +103,34 @@ TEST_F(SelfUpdateOnLinux, AFailedRequestIsToldBeforeAFileThatCannotBeMade) {
               testing::StartsWith("Temp write failed: "));
 }
 
-/// A file that cannot be deleted while this lives, wherever its folder is moved: immutable where
-/// that may be set, as it must for root, and else in a folder without write access.
+/// A file that cannot be deleted while this lives, wherever its folder is moved: it is immutable.
+/// Only root may make it so (its owner may open up any folder of its own); `is_stuck` tells whether
+/// it is.
 class Undeletable {
  public:
-  explicit Undeletable(const Path& file)
-      : file_(open(file.c_str(), O_RDONLY | O_CLOEXEC)),
-        folder_(open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit Undeletable(const Path& file) : file_(open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
     int flags = 0;
     if (ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
       flags |= FS_IMMUTABLE_FL;
-      is_immutable_ = ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
+      is_stuck_ = ioctl(file_, FS_IOC_SETFLAGS, &flags) == 0;
     }
-    if (!is_immutable_) fchmod(folder_, 0555);
   }
   Undeletable(const Undeletable&) = delete;
   Undeletable& operator=(const Undeletable&) = delete;
   ~Undeletable() {
     int flags = 0;
-    if (is_immutable_ && ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
+    if (is_stuck_ && ioctl(file_, FS_IOC_GETFLAGS, &flags) == 0) {
       flags &= ~FS_IMMUTABLE_FL;
       ioctl(file_, FS_IOC_SETFLAGS, &flags);
     }
-    fchmod(folder_, 0755);
     close(file_);
-    close(folder_);
   }
+
+  bool is_stuck() const { return is_stuck_; }
 
  private:
   int file_;
-  int folder_;
-  bool is_immutable_ = false;
+  bool is_stuck_ = false;
 };
 
 /// A folder that cannot be deleted while this lives, wherever it is moved: another file system is
@@ -141,6 +160,12 @@ class BusyMount {
 class UninstallOnLinux : public LauncherTest {
  protected:
   UninstallOnLinux() { sign_in(); }
+
+  void SetUp() override {
+    if (!Undeletable(folder_.write("immutable probe", "")).is_stuck()) {
+      GTEST_SKIP() << "only root may make a file that cannot be deleted";
+    }
+  }
 
   void expect_leftovers_in_the_way_of_nothing(
       const std::function<std::shared_ptr<void>()>& make_stuck);
@@ -287,6 +312,8 @@ class AsOrdinaryUser : public LauncherTest {
     for (const auto id : tools()) platform::terminate_process(id);
   }
 
+  const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
+
  private:
   std::string run_headless(const std::string& input) const {
     std::array<int, 2> to_child{};
@@ -334,7 +361,6 @@ class AsOrdinaryUser : public LauncherTest {
     return output;
   }
 
-  const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
   uid_t user_ = getuid();
   gid_t group_ = getgid();
 };
@@ -353,6 +379,11 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     std::function<void()> before_start;
     std::function<void()> after_start;
   };
+  // Started once as installed, it goes on through a link of another name outside the data root,
+  // as one on the desktop.
+  const auto alias = home_ / "Desktop" / "Ferry";
+  const auto through_alias = "#!/bin/sh\ncase \"$0\" in */Ferry) ;; *) exec \"" + alias.native() +
+                             "\" ;; esac\nwhile sleep 1; do :; done\n";
   const Case cases[] = {
       {"read-only", sample_tool(), [&] { chmod(program.c_str(), 0555); }},
       {"replaced while it runs", sample_tool(), {}, [&] { replace(app / "Tool.exe.new"); }},
@@ -361,6 +392,11 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
        {},
        [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
       {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
+      {"a script started through a link", through_alias,
+       [&] {
+         must(platform::create_folders(alias.parent_path()));
+         make_link(program, alias);
+       }},
   };
   for (const auto& [name, build, before_start, after_start] : cases) {
     SCOPED_TRACE(name);
@@ -383,6 +419,20 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     must(as_user("uninstall_product", ferrymoth_));
     EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
   }
+}
+
+TEST_F(AsOrdinaryUser, AToolsReadOnlyFolderIsDeletedWithTheRest) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  // Some tools keep what they downloaded in folders without write access.
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  folder_.write(app / "cache/deep/entry", "cached");
+  chmod((app / "cache/deep").c_str(), 0500);
+  chmod((app / "cache").c_str(), 0555);
+  must(as_user("uninstall_product", ferrymoth_));
+  must(as_user("get_all_statuses", {}));
+  EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
 }
 
 using StatusesOnLinux = LauncherTest;
