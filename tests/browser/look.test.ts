@@ -118,11 +118,12 @@ test("each screen keeps the spacing that it sets itself over the general rules, 
     ["System", actionsOf("Open folder"), 16],
     ["Feedback", actionsOf("Send feedback"), 14],
     ["Release desk", subhead("Publish build"), 0],
-    ["Release desk", checkbox("Set as latest version"), 16],
-    // Its screen sets nothing of its own, so the general rule stands.
-    ["Release desk", subhead("Cloud releases"), 12],
     ["Site launcher", subhead("Published builds"), 0],
-    ["Site launcher", checkbox("Mark as latest"), 16],
+    // Their screens set nothing of their own, so the general rules stand: the checkbox's margin
+    // adds to its column's gap.
+    ["Release desk", subhead("Cloud releases"), 12],
+    ["Release desk", checkbox("Set as latest version"), 32],
+    ["Site launcher", checkbox("Mark as latest"), 32],
   ];
 
   for (const [width, height] of [
