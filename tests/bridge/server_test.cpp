@@ -102,9 +102,8 @@ TEST_F(BridgeTest, AnEnvironmentCopyFarTooLargeIsReplacedAndTheRequestAnswered) 
   const auto settings = must(platform::program_path()).parent_path() / "roamnest.env";
   const auto copy = paths_.root / "roamnest.env";
   must(platform::write_file(settings, "KEY=value"));
-  const std::shared_ptr<void> remove_settings(nullptr, [&](void*) {
-    ignore_failure(platform::remove_file(settings));
-  });
+  const std::shared_ptr<void> remove_settings(
+      nullptr, [&](void*) { ignore_failure(platform::remove_file(settings)); });
   must(platform::write_file(copy, "KEY=old"));
   // Sparse, and far larger than the memory.
   resize_sparsely(copy, std::uint64_t{1} << 40);
