@@ -9,9 +9,9 @@ constexpr auto kEnvironmentFile = "roamnest.env";
 
 Result<void> copy_environment_file(const StorePaths& paths) {
   const auto program = TRY(platform::program_path());
-  const auto settings = TRY(platform::read_file(program.parent_path() / kEnvironmentFile));
+  const auto settings = TRY(read_record_file(program.parent_path() / kEnvironmentFile));
   const auto copy = paths.root / kEnvironmentFile;
-  if (platform::read_file(copy) == settings) return {};
+  if (read_record_file(copy) == settings) return {};
   return platform::write_file(copy, settings, platform::FileMode::secret);
 }
 

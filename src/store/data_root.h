@@ -47,7 +47,9 @@ Result<void> empty_data_root(const StorePaths& paths);
 
 /// The most that a record read whole may hold. The largest that the launcher writes is the catalog,
 /// which grows by a few hundred bytes a release: this is room for some 200,000 releases, while a
-/// read and parse of it still takes well under a second and a few hundred MiB at most.
+/// catalog of that size as the launcher writes it still reads in about a second within some 300
+/// MiB. One made by hand of nothing but the smallest values takes up to some 2 GiB; where that is
+/// not to be had, the command that reads it fails alone.
 inline constexpr std::uint64_t kLargestRecord = std::uint64_t{64} << 20;
 
 /// The text of a record file, no larger than `kLargestRecord`.

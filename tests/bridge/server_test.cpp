@@ -98,6 +98,23 @@ TEST_F(BridgeTest, FriendsRoutesReadTheCloudSignInEachTime) {
   EXPECT_EQ(status_of(request), 401);
 }
 
+TEST_F(BridgeTest, AnEnvironmentCopyFarTooLargeIsReplacedAndTheRequestAnswered) {
+  const auto settings = must(platform::program_path()).parent_path() / "roamnest.env";
+  const auto copy = paths_.root / "roamnest.env";
+  must(platform::write_file(settings, "KEY=value"));
+  const std::shared_ptr<void> remove_settings(
+      nullptr, [&](void*) { ignore_failure(platform::remove_file(settings)); });
+  must(platform::write_file(copy, "KEY=old"));
+  // Sparse, and far larger than the memory.
+  resize_sparsely(copy, std::uint64_t{1} << 40);
+  EXPECT_EQ(status_of(head("/roamnest/friends", "secret")), 401);
+  EXPECT_EQ(contents(copy), "KEY=value");
+
+  resize_sparsely(settings, kLargestRecord + 1);
+  EXPECT_EQ(status_of(head("/roamnest/friends", "secret")), 401);
+  EXPECT_EQ(contents(copy), "KEY=value");
+}
+
 TEST_F(BridgeTest, BadClientsDoNotStopTheNextOne) {
   start(1h);
   const auto request = head("/", must(ensure_bridge_token(paths_)));
