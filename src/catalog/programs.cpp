@@ -104,9 +104,9 @@ bool is_launchable_exe(const Path& path) {
   return info && info->is_file && has_program_name(path);
 }
 
-bool is_installed_program(const StorePaths& paths, const Path& path) {
+bool is_installed_program(const StorePaths& paths, const Path& path, const Path& reached) {
   if (!is_launchable_exe(path)) return false;
-  return !path.is_below(paths.root) || reach(paths, path).has_value();
+  return !path.is_below(paths.root) || reach_below(paths, reached, path).has_value();
 }
 
 std::optional<Path> locate_installed_exe(const Path& folder, const std::string& product_id,
@@ -127,11 +127,15 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   // What an install left half done must not be adopted, even if it cannot be undone just now.
   const bool is_settled = settle_install(paths, product_id).has_value();
   const auto record_path = installed_info_path(paths, product_id);
+  // Settling reaches the install folder first, and what it has looked at is not looked at again.
+  const auto reached = is_settled ? install_dir(paths, product_id) : Path();
   // A record that only a link leads to is another folder's, whatever it says.
-  if (!reach(paths, record_path)) return std::nullopt;
+  if (!is_settled && !reach(paths, record_path)) return std::nullopt;
   auto stored = TRY(load_installed_info(paths, product_id));
   if (platform::is_link(record_path)) return std::nullopt;
-  if (stored && is_installed_program(paths, platform::local_path(stored->path))) return stored;
+  if (stored && is_installed_program(paths, platform::local_path(stored->path), reached)) {
+    return stored;
+  }
   if (!is_settled) return std::nullopt;
 
   auto program =

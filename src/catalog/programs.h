@@ -16,8 +16,9 @@ bool is_uninstaller_name(std::string_view filename);
 /// An existing .exe file that is neither an installer nor an uninstaller, nor a link to one.
 bool is_launchable_exe(const Path& path);
 
-/// A launchable program that, in the data root, no link between the root and it leads to.
-bool is_installed_program(const StorePaths& paths, const Path& path);
+/// A launchable program that, in the data root, no link between the root and it leads to. Only
+/// the folders below `reached`, which `reach` has given, are looked at again.
+bool is_installed_program(const StorePaths& paths, const Path& path, const Path& reached = {});
 
 /// The product's program in `folder` or below: one that bears the product's name, else the largest.
 /// Links, and what lies behind them, are neither searched nor taken; nor is `folder` if it is one.

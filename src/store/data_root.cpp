@@ -70,12 +70,18 @@ Result<StorePaths> open_data_root(const AppHandle& app) {
 }
 
 Result<Path> reach(const StorePaths& paths, const Path& path) {
+  return reach_below(paths, paths.root, path);
+}
+
+Result<Path> reach_below(const StorePaths& paths, const Path& reached, const Path& path) {
   if (!path.is_below(paths.root)) {
     return fail(platform::path_text(path) + " is not in the launcher's data folder");
   }
-  // Below the root as `path` is, a folder between is one whose name is longer than the root's.
-  const auto root_length = paths.root.native().size();
-  for (auto folder = path.parent_path(); folder.native().size() > root_length;
+  // Below the folder as `path` is, a folder between is one whose name is longer than its.
+  const bool is_reached = reached.is_below(paths.root) && path.is_below(reached);
+  const auto& checked = is_reached ? reached : paths.root;
+  const auto checked_length = checked.native().size();
+  for (auto folder = path.parent_path(); folder.native().size() > checked_length;
        folder = folder.parent_path()) {
     if (platform::is_link(folder)) {
       return fail(platform::path_text(folder.preferred()) +

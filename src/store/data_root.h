@@ -28,6 +28,9 @@ Result<StorePaths> open_data_root(const AppHandle& app);
 /// root. The root may be a link itself, and so may `path`, which is then dealt with as the link it
 /// is. Otherwise fails with a message that names the link.
 Result<Path> reach(const StorePaths& paths, const Path& path);
+/// `reach` for a path below `reached`, a folder that `reach` has given: only the folders between
+/// the two are looked at again.
+Result<Path> reach_below(const StorePaths& paths, const Path& reached, const Path& path);
 
 /// `platform::remove_tree` and `platform::remove_file` of what `reach` gives.
 Result<void> remove_tree_below_root(const StorePaths& paths, const Path& path);
