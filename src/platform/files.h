@@ -50,8 +50,13 @@ Result<std::vector<Path>> list_folder(const Path& folder);
 Result<void> create_folders(const Path& folder);
 /// Removes a file, but never a folder. A missing one is no failure.
 Result<void> remove_file(const Path& file);
+/// How long a removal may wait for a file that is held for a moment.
+enum class Patience {
+  some,  ///< A little, as a virus scanner or the search indexer holds a new file on Windows.
+  none,  ///< Not at all: what cannot go at once waits for a later try.
+};
 /// Removes a file or a folder with all in it, following no link. A missing one is no failure.
-Result<void> remove_tree(const Path& path);
+Result<void> remove_tree(const Path& path, Patience patience = Patience::some);
 /// Renames a file or folder in one step, replacing a file at `to`.
 Result<void> move_path(const Path& from, const Path& to);
 /// Fails while `program` runs, as the system would refuse to write to it.

@@ -94,7 +94,7 @@ Result<void> remove_file(const Path& file) {
   return system_error();
 }
 
-Result<void> remove_tree(const Path& path) {
+Result<void> remove_tree(const Path& path, Patience /*patience*/) {
   before_file_change(FileChange::removal, path);
   std::error_code error;
   fs::remove_all(path.native(), error);

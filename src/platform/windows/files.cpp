@@ -181,7 +181,7 @@ Result<void> remove_file(const Path& file) {
   return with_patience([&] { return DeleteFileW(name.c_str()) || is_missing(GetLastError()); });
 }
 
-Result<void> remove_tree(const Path& path) {
+Result<void> remove_tree(const Path& path, Patience /*patience*/) {
   before_file_change(FileChange::removal, path);
   const auto name = native(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
