@@ -44,19 +44,22 @@ test("a development build shows the development server's page, with the page's o
   await page.waitFor("//*[contains(@class, 'login-card')]");
 });
 
-test("a development build started before its server says so readably, and shows the page once it answers", async ({
+test("a development build started before its server says so readably, names the command that serves its port, and shows the page once it answers", async ({
   screen,
   user,
   probe,
 }) => {
-  const origin = `http://127.0.0.1:${await freePort()}`;
+  // Another port than the development server's own.
+  const port = await freePort();
+  const origin = `http://127.0.0.1:${port}`;
   const { launcher, page } = await user.startDriven(probe, { ORLINT_DEV_SERVER: origin });
   await page.waitFor(`//p[contains(., 'development server at ${origin}')]`);
+  await page.waitFor(`//p[contains(., 'Start it with scripts/dev-server --port ${port}:')]`);
   // Light text on the dark canvas, where the web view's own error page is black on it.
   const window = await launcher.window();
   await until(async () => (await screen.lightest(window)) > 0.7);
 
-  await startDevServer(Number(new URL(origin).port));
+  await startDevServer(port);
   await page.waitFor("//*[contains(@class, 'login-card')]");
   expect(await page.evaluate(() => location.origin)).toBe(origin);
   expect(launcher.running).toBe(true);
