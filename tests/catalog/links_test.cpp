@@ -277,5 +277,36 @@ TEST_P(ProgramLinks, LeadToNoProgramThatIsAdoptedOrLaunched) {
 INSTANTIATE_TEST_SUITE_P(Planted, ProgramLinks, testing::ValuesIn(ProgramLinks::cases()),
                          [](const auto& planted) { return planted.param.name; });
 
+using OutsideTheDataRoot = LauncherTest;
+
+TEST_F(OutsideTheDataRoot, ARecordedProgramIsHonouredAsStoredLinkOrNot) {
+  sign_in();
+  const auto program = folder_.write("tools/ferrymoth-1.2.exe", sample_tool());
+  // As a system's folder of programs holds links to them.
+  const auto link = folder_.path() / "bin" / "FerryMoth.exe";
+  must(platform::create_folders(link.parent_path()));
+  make_link(program, link);
+  const auto as_text = [](const std::optional<InstalledInfo>& installed) {
+    return installed ? to_json(*installed) : "(none)";
+  };
+  for (const auto& recorded : {program, link}) {
+    SCOPED_TRACE(recorded);
+    const InstalledInfo info{.product_id = "ferrymoth",
+                             .version = "1.2",
+                             .path = platform::path_text(recorded),
+                             .installed_at = "2026-01-01T00:00:00+00:00"};
+    must(save_installed_info(installed_info_path(paths_, "ferrymoth"), info));
+    EXPECT_EQ(as_text(status().installed), to_json(info));
+    EXPECT_FALSE(status().running);
+
+    EXPECT_EQ(failure_of(invoke("launch_product", with(ferrymoth_, {{"runAsAdmin", false}}))),
+              "(no failure)");
+    EXPECT_TRUE(eventually([&] { return status().running; }));
+    EXPECT_EQ(failure_of(invoke("quit_product", ferrymoth_)), "(no failure)");
+    EXPECT_TRUE(eventually([&] { return !status().running; }));
+    EXPECT_EQ(as_text(must(load_installed_info(paths_, "ferrymoth"))), to_json(info));
+  }
+}
+
 }  // namespace
 }  // namespace orlint::test
