@@ -138,7 +138,8 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   // A record that only a link leads to is another folder's, whatever it says.
   if (!is_settled && !reach(paths, record_path)) return std::nullopt;
   auto stored = TRY(load_installed_info(paths, product_id));
-  if (platform::is_link(record_path)) return std::nullopt;
+  // Nor is anything adopted in place of a record that is a link, which reads as none.
+  if (!stored && platform::is_link(record_path)) return std::nullopt;
   if (stored && is_installed_program(paths, platform::local_path(stored->path), reached)) {
     return stored;
   }

@@ -219,6 +219,7 @@ class ProgramLinks : public LauncherTest, public testing::WithParamInterface<Pro
 
   const Path outside_ = folder_.path() / "outside";
   const Path outside_program_ = outside_ / "FerryMoth.exe";
+  const Path pipe_ = folder_.path() / "pipe";
 };
 
 std::vector<ProgramBehindALink> ProgramLinks::cases() {
@@ -233,6 +234,11 @@ std::vector<ProgramBehindALink> ProgramLinks::cases() {
        "FerryMoth.exe", true},
       {"InstallFolder", {}, install, ""},
       {"Record", {}, install / "installed.json", "installed.json", true},
+      {"RecordToAFolder", {}, install / "installed.json", ""},
+      {"RecordToADevice", {}, install / "installed.json", platform::path_text(null_device()), true},
+      {"RecordToAPipe",
+       [](LauncherTest& test) { make_pipe(static_cast<ProgramLinks&>(test).pipe_); },
+       install / "installed.json", "../pipe", true},
       {"SetAsideAppFolder", {}, Path("installs") / "ferrymoth.previous" / "app", "", false, true},
   };
 }
@@ -270,6 +276,10 @@ TEST_P(ProgramLinks, LeadToNoProgramThatIsAdoptedOrLaunched) {
   const auto record = installed_info_path(paths_, "ferrymoth");
   if (record != link && !record.is_below(link)) {
     EXPECT_FALSE(platform::path_exists(record));
+  }
+  // Nor does a record that is a link keep the install from going.
+  if (record == link) {
+    EXPECT_EQ(failure_of(invoke("uninstall_product", ferrymoth_)), "(no failure)");
   }
   EXPECT_EQ(files_below(outside_), held);
 }

@@ -110,7 +110,11 @@ TEST_F(DataRootFiles, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft)
     remove_odd_file(file);
 
     make_link(null_device(), file);
-    EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
+    // Unless it is an install record, which is passed over unread where it shows as a link.
+    const bool is_passed_over =
+        file == installed_info_path(paths_, "ferrymoth") && platform::is_link(file);
+    const auto message = platform::path_text(file) + " is not a regular file";
+    EXPECT_EQ(failure_of(read()), is_passed_over ? "(no failure)" : message);
     const auto info = platform::file_info(file);
     EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
     remove_odd_file(file);
