@@ -24,6 +24,12 @@ bool has_program_name(const Path& path) {
   return name && is_exe_name(*name) && !is_installer_name(*name) && !is_uninstaller_name(*name);
 }
 
+/// A file with a program's name, or a link of such a name to a file.
+bool leads_to_program(const Path& path) {
+  const auto info = platform::file_info(path);
+  return info && info->is_file && has_program_name(path);
+}
+
 /// A folder whose name has no text form is searched.
 bool is_installer_folder(const Path& folder) {
   const auto name = to_lower(text_name_of(folder).value_or(""));
@@ -99,14 +105,14 @@ bool is_uninstaller_name(std::string_view filename) {
 }
 
 bool is_launchable_exe(const Path& path) {
-  if (platform::is_link(path)) return false;
-  const auto info = platform::file_info(path);
-  return info && info->is_file && has_program_name(path);
+  return !platform::is_link(path) && leads_to_program(path);
 }
 
 bool is_installed_program(const StorePaths& paths, const Path& path, const Path& reached) {
-  if (!is_launchable_exe(path)) return false;
-  return !path.is_below(paths.root) || reach_below(paths, reached, path).has_value();
+  // Outside the data root the program is honoured as recorded: a link there, as a system's folders
+  // often hold, is the way to it.
+  if (!path.is_below(paths.root)) return leads_to_program(path);
+  return is_launchable_exe(path) && reach_below(paths, reached, path).has_value();
 }
 
 std::optional<Path> locate_installed_exe(const Path& folder, const std::string& product_id,
@@ -132,7 +138,8 @@ Result<std::optional<InstalledInfo>> resolve_installed_info(const StorePaths& pa
   // A record that only a link leads to is another folder's, whatever it says.
   if (!is_settled && !reach(paths, record_path)) return std::nullopt;
   auto stored = TRY(load_installed_info(paths, product_id));
-  if (platform::is_link(record_path)) return std::nullopt;
+  // Nor is anything adopted in place of a record that is a link, which reads as none.
+  if (!stored && platform::is_link(record_path)) return std::nullopt;
   if (stored && is_installed_program(paths, platform::local_path(stored->path), reached)) {
     return stored;
   }

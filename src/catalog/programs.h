@@ -17,7 +17,8 @@ bool is_uninstaller_name(std::string_view filename);
 bool is_launchable_exe(const Path& path);
 
 /// A launchable program that, in the data root, no link between the root and it leads to. Only
-/// the folders below `reached`, which `reach` has given, are looked at again.
+/// the folders below `reached`, which `reach` has given, are looked at again. Outside the data
+/// root, a link of a program's name to a file is one too.
 bool is_installed_program(const StorePaths& paths, const Path& path, const Path& reached = {});
 
 /// The product's program in `folder` or below: one that bears the product's name, else the largest.

@@ -211,7 +211,10 @@ Result<void> save_cloud_session(const Path& path, const CloudBridgeSession& sess
 
 Result<std::optional<InstalledInfo>> load_installed_info(const StorePaths& paths,
                                                          const std::string& product_id) {
-  return load<InstalledInfo>(installed_info_path(paths, product_id));
+  const auto path = installed_info_path(paths, product_id);
+  // What a link leads to is not this install's record, and may be a device or a folder.
+  if (platform::is_link(path)) return std::nullopt;
+  return load<InstalledInfo>(path);
 }
 
 Result<void> save_installed_info(const Path& path, const InstalledInfo& info) {

@@ -86,6 +86,7 @@ Result<std::optional<CloudBridgeSession>> load_cloud_session(const Path& path);
 /// Readable by its owner only.
 Result<void> save_cloud_session(const Path& path, const CloudBridgeSession& session);
 
+/// None, too, for a record that is a link, which is not read.
 Result<std::optional<InstalledInfo>> load_installed_info(const StorePaths& paths,
                                                          const std::string& product_id);
 Result<void> save_installed_info(const Path& path, const InstalledInfo& info);

@@ -196,6 +196,10 @@ struct ProgramBehindALink {
   std::string target;  ///< What it leads to, below the outside folder: the folder itself if empty.
   bool is_to_a_file = false;
   bool moves_the_link = false;
+  /// Planted while Launch records the program that it found, in place of what was there, rather
+  /// than before.
+  bool is_planted_as_the_program_is_recorded = false;
+  std::string launched = "Product not installed";
 };
 
 void PrintTo(const ProgramBehindALink& planted, std::ostream* out) {
@@ -217,8 +221,27 @@ class ProgramLinks : public LauncherTest, public testing::WithParamInterface<Pro
     must(platform::remove_file(installed_app_dir(links.paths_, "ferrymoth") / "Tool.exe"));
   }
 
+  /// A program that the launcher found in a folder of the app folder and recorded, and whose folder
+  /// has gone since.
+  static void record_a_program_in_bin_then_lose_the_folder(LauncherTest& test) {
+    auto& links = static_cast<ProgramLinks&>(test);
+    const auto bin = installed_app_dir(links.paths_, "ferrymoth") / "bin";
+    links.folder_.write(bin / "FerryMoth.exe", sample_tool());
+    links.call("get_all_statuses");
+    EXPECT_EQ(must(load_installed_info(links.paths_, "ferrymoth"))->path,
+              platform::path_text(bin / "FerryMoth.exe"));
+    must(platform::remove_tree(bin));
+  }
+
+  static void place_an_unrecorded_program(LauncherTest& test) {
+    auto& links = static_cast<ProgramLinks&>(test);
+    links.folder_.write(installed_app_dir(links.paths_, "ferrymoth") / "FerryMoth.exe",
+                        sample_tool());
+  }
+
   const Path outside_ = folder_.path() / "outside";
   const Path outside_program_ = outside_ / "FerryMoth.exe";
+  const Path pipe_ = folder_.path() / "pipe";
 };
 
 std::vector<ProgramBehindALink> ProgramLinks::cases() {
@@ -231,8 +254,17 @@ std::vector<ProgramBehindALink> ProgramLinks::cases() {
        ""},
       {"RecordedProgram", install_then_lose_the_program, install / "app" / "Tool.exe",
        "FerryMoth.exe", true},
+      {"FolderOfTheRecordedProgram", record_a_program_in_bin_then_lose_the_folder,
+       install / "app" / "bin", ""},
+      {"AppFolderAsTheFoundProgramIsRecorded", place_an_unrecorded_program, install / "app", "",
+       false, false, true, "Installed executable missing"},
       {"InstallFolder", {}, install, ""},
       {"Record", {}, install / "installed.json", "installed.json", true},
+      {"RecordToAFolder", {}, install / "installed.json", ""},
+      {"RecordToADevice", {}, install / "installed.json", platform::path_text(null_device()), true},
+      {"RecordToAPipe",
+       [](LauncherTest& test) { make_pipe(static_cast<ProgramLinks&>(test).pipe_); },
+       install / "installed.json", "../pipe", true},
       {"SetAsideAppFolder", {}, Path("installs") / "ferrymoth.previous" / "app", "", false, true},
   };
 }
@@ -255,27 +287,76 @@ TEST_P(ProgramLinks, LeadToNoProgramThatIsAdoptedOrLaunched) {
   const auto held = files_below(outside_);
   if (planted.before) planted.before(*this);
   const auto link = paths_.root / planted.link;
-  must(platform::create_folders(link.parent_path()));
-  make_link(planted.target.empty() ? outside_ : outside_ / planted.target, link);
+  const auto plant = [&] {
+    must(platform::create_folders(link.parent_path()));
+    make_link(planted.target.empty() ? outside_ : outside_ / planted.target, link);
+  };
+  const auto record = installed_info_path(paths_, "ferrymoth");
+  std::optional<FileChangeWatch> watch;
+  if (planted.is_planted_as_the_program_is_recorded) {
+    // Between the search for the program and its start.
+    watch.emplace([&](platform::FileChange change, const Path& path) {
+      if (change != platform::FileChange::rename || path != platform::staged_path(record)) return;
+      must(platform::remove_tree(link));
+      plant();
+    });
+  } else {
+    plant();
+  }
 
-  const auto statuses = call("get_all_statuses");
-  EXPECT_EQ(boost::json::serialize(statuses.as_array().at(0).at("installed")), "null");
   const auto launched =
       failure_of(invoke("launch_product", with(ferrymoth_, {{"runAsAdmin", false}})));
+  watch.reset();
   if (launched == "(no failure)") {
     EXPECT_TRUE(eventually(
         [&] { return close_processes(platform::path_text(outside_program_)).has_value(); }));
   }
-  EXPECT_EQ(launched, "Product not installed");
-  const auto record = installed_info_path(paths_, "ferrymoth");
+  EXPECT_EQ(launched, planted.launched);
+  const auto statuses = call("get_all_statuses");
+  EXPECT_EQ(boost::json::serialize(statuses.as_array().at(0).at("installed")), "null");
   if (record != link && !record.is_below(link)) {
     EXPECT_FALSE(platform::path_exists(record));
+  }
+  // Nor does a record that is a link keep the install from going.
+  if (record == link) {
+    EXPECT_EQ(failure_of(invoke("uninstall_product", ferrymoth_)), "(no failure)");
   }
   EXPECT_EQ(files_below(outside_), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, ProgramLinks, testing::ValuesIn(ProgramLinks::cases()),
                          [](const auto& planted) { return planted.param.name; });
+
+using OutsideTheDataRoot = LauncherTest;
+
+TEST_F(OutsideTheDataRoot, ARecordedProgramIsHonouredAsStoredLinkOrNot) {
+  sign_in();
+  const auto program = folder_.write("tools/ferrymoth-1.2.exe", sample_tool());
+  // As a system's folder of programs holds links to them.
+  const auto link = folder_.path() / "bin" / "FerryMoth.exe";
+  must(platform::create_folders(link.parent_path()));
+  make_link(program, link);
+  const auto as_text = [](const std::optional<InstalledInfo>& installed) {
+    return installed ? to_json(*installed) : "(none)";
+  };
+  for (const auto& recorded : {program, link}) {
+    SCOPED_TRACE(recorded);
+    const InstalledInfo info{.product_id = "ferrymoth",
+                             .version = "1.2",
+                             .path = platform::path_text(recorded),
+                             .installed_at = "2026-01-01T00:00:00+00:00"};
+    must(save_installed_info(installed_info_path(paths_, "ferrymoth"), info));
+    EXPECT_EQ(as_text(status().installed), to_json(info));
+    EXPECT_FALSE(status().running);
+
+    EXPECT_EQ(failure_of(invoke("launch_product", with(ferrymoth_, {{"runAsAdmin", false}}))),
+              "(no failure)");
+    EXPECT_TRUE(eventually([&] { return status().running; }));
+    EXPECT_EQ(failure_of(invoke("quit_product", ferrymoth_)), "(no failure)");
+    EXPECT_TRUE(eventually([&] { return !status().running; }));
+    EXPECT_EQ(as_text(must(load_installed_info(paths_, "ferrymoth"))), to_json(info));
+  }
+}
 
 }  // namespace
 }  // namespace orlint::test

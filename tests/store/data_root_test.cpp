@@ -110,7 +110,11 @@ TEST_F(DataRootFiles, OnlyRegularFilesAreReadAndAnythingElseIsToldAtOnceAndLeft)
     remove_odd_file(file);
 
     make_link(null_device(), file);
-    EXPECT_EQ(failure_of(read()), platform::path_text(file) + " is not a regular file");
+    // Unless it is an install record, which is passed over unread where it shows as a link.
+    const bool is_passed_over =
+        file == installed_info_path(paths_, "ferrymoth") && platform::is_link(file);
+    const auto message = platform::path_text(file) + " is not a regular file";
+    EXPECT_EQ(failure_of(read()), is_passed_over ? "(no failure)" : message);
     const auto info = platform::file_info(file);
     EXPECT_TRUE(info && !info->is_file && !info->is_folder) << file;
     remove_odd_file(file);
@@ -159,7 +163,43 @@ TEST_F(DataRoot, AResetEmptiesTheFolderThatALinkedRootLeadsTo) {
   EXPECT_EQ(invoke("get_current_user"), "null");
 }
 
-TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
+/// A command that deletes cached releases.
+struct ReleaseDeletion {
+  std::string name;
+  std::function<void(LauncherTest&)> act;
+};
+
+void PrintTo(const ReleaseDeletion& deletion, std::ostream* out) {
+  *out << deletion.name;
+}
+
+class ReleaseDeletions : public LauncherTest, public testing::WithParamInterface<ReleaseDeletion> {
+ public:
+  static std::vector<ReleaseDeletion> cases() {
+    return {
+        {"Reset", [](LauncherTest& test) { deleting(test).call("reset_local_data"); }},
+        // With two spare releases beside the latest, the fourth prunes the first.
+        {"Pruning",
+         [](LauncherTest& test) {
+           for (const auto* version : {"1.2", "1.3"}) {
+             deleting(test).upload(version, "Tool.exe", version);
+           }
+         }},
+        {"ProductDeletion",
+         [](LauncherTest& test) {
+           auto& deletions = deleting(test);
+           deletions.call("delete_product", deletions.ferrymoth_);
+         }},
+    };
+  }
+
+ private:
+  static ReleaseDeletions& deleting(LauncherTest& test) {
+    return static_cast<ReleaseDeletions&>(test);
+  }
+};
+
+TEST_P(ReleaseDeletions, KilledAtAnyDeletionListNoBuildThatIsGone) {
   using platform::FileChange;
   sign_in();
   upload("1.0", "Tool.exe", "one");
@@ -174,6 +214,7 @@ TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
   }
   ASSERT_TRUE(replacing.contains("ferrymoth/1.1/manifest.json.old"));
   lay_out(paths_.releases, replacing);
+  const auto stored_catalog = contents(paths_.catalog);
 
   std::set<FileTree> moments;
   {
@@ -195,9 +236,12 @@ TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
         moments.insert(std::move(moment));
       }
     });
-    call("reset_local_data");
+    GetParam().act(*this);
   }
+  EXPECT_FALSE(platform::path_exists(release_dir(paths_, "ferrymoth", "1.0")));
   ASSERT_GE(moments.size(), 4U);
+  // As the checks need it: a deletion changes the catalog only after the files, if at all.
+  folder_.write(paths_.catalog, stored_catalog);
 
   for (const auto& moment : moments) {
     std::string names;
@@ -221,6 +265,9 @@ TEST_F(DataRoot, AResetKilledAtAnyDeletionListsNoBuildThatIsGone) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReleaseDeletions, testing::ValuesIn(ReleaseDeletions::cases()),
+                         [](const auto& deletion) { return deletion.param.name; });
 
 TEST_F(DataRoot, AnOlderCatalogGetsTheCurrentCopy) {
   const auto built_in = default_catalog().products;

@@ -449,8 +449,11 @@ TEST_F(StatusesOnLinux, AnInstallRecordThatIsASocketOrADeviceIsNamed) {
   close(listener);
   must(platform::remove_file(record));
 
-  // Without a terminal of its own, the process cannot open this one.
-  make_link("/dev/tty", record);
+  // Without a terminal of its own, the process cannot open this one. A link to it would be passed
+  // over unread.
+  struct stat terminal{};
+  ASSERT_EQ(stat("/dev/tty", &terminal), 0) << std::strerror(errno);
+  ASSERT_EQ(mknod(record.c_str(), S_IFCHR | 0600, terminal.st_rdev), 0) << std::strerror(errno);
   EXPECT_EQ(refusal("get_all_statuses"), platform::path_text(record) + " is not a regular file");
 }
 
