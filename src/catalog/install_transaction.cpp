@@ -34,17 +34,12 @@ Path removed_dir(const StorePaths& paths, const std::string& product_id) {
   return install_dir(paths, product_id + ".removed");
 }
 
-/// Deletes as much as it can of what waits to be deleted.
+/// Deletes at once as much as it can of what waits to be deleted, and waits for nothing: what a
+/// program holds may stay held for as long as it runs, and every look comes here.
 void delete_removed(const StorePaths& paths, const std::string& product_id) {
   const auto removed = removed_dir(paths, product_id);
   if (!path_exists(removed)) return;
-  // A link is deleted as the link it is, and never looked into.
-  if (!platform::is_link(removed)) {
-    for (const auto& entry : platform::list_folder(removed).value_or(std::vector<Path>())) {
-      ignore_failure(platform::remove_tree(entry));
-    }
-  }
-  ignore_failure(platform::remove_tree(removed));
+  ignore_failure(platform::remove_tree(removed, platform::Patience::none));
 }
 
 /// Moves `path` to wait for its deletion, and deletes what can be deleted of it.
@@ -129,7 +124,9 @@ Result<void> settle_install(const StorePaths& paths, const std::string& product_
     TRY(require_no_build_running(paths, product_id));
     TRY(put_back(paths, product_id, places));
   }
-  if (platform::remove_tree(previous)) return {};
+  // What was set aside has served once the record decides or it is put back, and what cannot go
+  // at once waits with the other leftovers.
+  if (platform::remove_tree(previous, platform::Patience::none)) return {};
   return discard(paths, product_id, previous);
 }
 

@@ -55,7 +55,8 @@ enum class Patience {
   some,  ///< A little, as a virus scanner or the search indexer holds a new file on Windows.
   none,  ///< Not at all: what cannot go at once waits for a later try.
 };
-/// Removes a file or a folder with all in it, following no link. A missing one is no failure.
+/// Removes a file or a folder with all in it, following no link. A missing one is no failure. What
+/// cannot go is passed over, so that the rest goes now, and the first failure is answered.
 Result<void> remove_tree(const Path& path, Patience patience = Patience::some);
 /// Renames a file or folder in one step, replacing a file at `to`.
 Result<void> move_path(const Path& from, const Path& to);

@@ -97,10 +97,12 @@ std::vector<PlantedLink> Links::cases() {
   };
 
   const Path install_folder = Path("installs") / "ferrymoth";
+  const Path leftovers_folder = Path("installs") / "ferrymoth.removed";
   const Path releases_folder = Path("releases") / "ferrymoth";
   return {
       {"InstallFolderInstall", install_folder, other_app, upload_first, install, "{link}"},
       {"InstallFolderStatus", install_folder, other_app, {}, statuses, "null"},
+      {"LeftoversFolderStatus", leftovers_folder, other_app, {}, statuses, "null"},
       {"InstallFolderUninstall",
        install_folder,
        other_app,

@@ -77,16 +77,21 @@ bool is_missing(DWORD error) {
 }
 
 /// Virus scanners and the search indexer hold new files for a moment, so a refusal is not taken as
-/// final at once.
-Result<void> with_patience(auto call) {
+/// final at once, unless the caller would rather try again later.
+Result<void> with_patience(auto call, Patience patience = Patience::some) {
   for (DWORD pause = 1; !call(); pause *= 2) {
     const DWORD error = GetLastError();
     const bool may_pass = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
                           error == ERROR_DIR_NOT_EMPTY;
-    if (!may_pass || pause > 512) return fail(error_text(error));
+    if (!may_pass || patience == Patience::none || pause > 512) return fail(error_text(error));
     Sleep(pause);
   }
   return {};
+}
+
+Result<void> delete_file(const std::wstring& name, Patience patience) {
+  return with_patience([&] { return DeleteFileW(name.c_str()) || is_missing(GetLastError()); },
+                       patience);
 }
 
 /// Grants all rights to the current user and none to anyone else.
@@ -177,22 +182,27 @@ Result<void> create_folders(const Path& folder) {
 
 Result<void> remove_file(const Path& file) {
   before_file_change(FileChange::removal, file);
-  const auto name = native(file);
-  return with_patience([&] { return DeleteFileW(name.c_str()) || is_missing(GetLastError()); });
+  return delete_file(native(file), Patience::some);
 }
 
-Result<void> remove_tree(const Path& path, Patience /*patience*/) {
+Result<void> remove_tree(const Path& path, Patience patience) {
   before_file_change(FileChange::removal, path);
   const auto name = native(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return check(is_missing(GetLastError()));
   if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return remove_file(path);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return delete_file(name, patience);
   if (!is_link_named(name, attributes)) {
+    // What cannot go yet keeps its folders, and nothing else.
+    Result<void> first_failure;
     const auto entries = TRY(list_folder(path));
-    for (const auto& entry : entries) TRY(remove_tree(entry));
+    for (const auto& entry : entries) {
+      auto removed = remove_tree(entry, patience);
+      if (first_failure) first_failure = std::move(removed);
+    }
+    TRY(first_failure);
   }
-  return with_patience([&] { return RemoveDirectoryW(name.c_str()); });
+  return with_patience([&] { return RemoveDirectoryW(name.c_str()); }, patience);
 }
 
 Result<void> move_path(const Path& from, const Path& to) {
