@@ -77,9 +77,36 @@ async function statuses() {
   await Promise.all([many.stop(), one.stop()]);
 }
 
+/** An uninstall looks through the whole tree and deletes it folder by folder, following no link. */
+async function bigTree() {
+  const { build, stop } = await serveBuild(Buffer.from("program"));
+  const pc = await startPc("tree");
+  await cacheBuild(pc, build);
+  await shell(
+    'for f in $(seq 100); do mkdir -p "tree-files/$f"; for n in $(seq 100); do echo "$n" > "tree-files/$f/$n"; done; done',
+  );
+  const app = join(pc.dataRoot, "installs/ferrymoth/app");
+  const times = await inTurns(
+    11,
+    async () => {
+      await pc.call("install_product", { productId: "ferrymoth" });
+      await shell('cp -r tree-files "$1"; sync', app);
+      return timed(() => pc.call("uninstall_product", { productId: "ferrymoth" }));
+    },
+    async () => {
+      await shell("cp -r tree-files tree-copy; sync");
+      return timed(() => shell("rm -rf tree-copy"));
+    },
+  );
+  reportAgainst("uninstall a tool of 10,000 files", times, 2, "rm -rf");
+  stop();
+  await pc.stop();
+}
+
 try {
   await bigBuild();
   await statuses();
+  await bigTree();
 } finally {
   rmSync(scratch, { recursive: true, force: true });
 }

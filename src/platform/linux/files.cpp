@@ -31,20 +31,6 @@ int descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
 }
 
-/// Gives the owner every access to `path` and to each folder below it, if they are folders and no
-/// links, as far as it is allowed to.
-void allow_owner_into_folders(const fs::path& path) {
-  std::error_code error;
-  const auto status = fs::symlink_status(path, error);
-  if (status.type() != fs::file_type::directory) return;
-  if ((status.permissions() & fs::perms::owner_all) != fs::perms::owner_all) {
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
-  }
-  for (fs::directory_iterator entry(path, error), end; entry != end; entry.increment(error)) {
-    allow_owner_into_folders(entry->path());
-  }
-}
-
 }  // namespace
 
 std::string path_text(const Path& path) {
@@ -94,18 +80,6 @@ Result<void> remove_file(const Path& file) {
   return system_error();
 }
 
-Result<void> remove_tree(const Path& path, Patience /*patience*/) {
-  before_file_change(FileChange::removal, path);
-  std::error_code error;
-  fs::remove_all(path.native(), error);
-  if (error == std::errc::permission_denied) {
-    // A folder without write access is its owner's to open up, as Windows clears a read-only mark.
-    allow_owner_into_folders(path.native());
-    fs::remove_all(path.native(), error);
-  }
-  return outcome_of(error);
-}
-
 Result<void> move_path(const Path& from, const Path& to) {
   before_file_change(FileChange::rename, from);
   return check(rename(from.c_str(), to.c_str()));
@@ -116,20 +90,6 @@ Result<void> require_not_running(const Path& program) {
   if (probe != -1) return check(close(probe));
   if (errno == ETXTBSY) return system_error();
   return {};
-}
-
-Result<void> require_tree_not_in_use(const Path& path) {
-  std::error_code error;
-  const auto type = fs::symlink_status(path.native(), error).type();
-  if (type == fs::file_type::regular) return require_not_running(path);
-  if (type != fs::file_type::directory) return {};
-  for (fs::recursive_directory_iterator entry(path.native(), error), end; entry != end;
-       entry.increment(error)) {
-    if (entry->symlink_status(error).type() == fs::file_type::regular) {
-      TRY(require_not_running(entry->path().native()));
-    }
-  }
-  return outcome_of(error);
 }
 
 Result<File> File::open(const Path& path) {

@@ -134,12 +134,16 @@ class Undeletable {
 };
 
 /// A folder that cannot be deleted while this lives, wherever it is moved: another file system is
-/// mounted on it. Only root may mount; `is_mounted` tells whether it is.
+/// mounted on it, a new tmpfs or the folder `source`. Only root may mount; `is_mounted` tells
+/// whether it is.
 class BusyMount {
  public:
-  explicit BusyMount(const Path& folder) {
+  explicit BusyMount(const Path& folder, const Path& source = {}) {
     must(platform::create_folders(folder));
-    if (mount("none", folder.c_str(), "tmpfs", 0, nullptr) != 0) return;
+    const int mounted = source.empty()
+                            ? mount("none", folder.c_str(), "tmpfs", 0, nullptr)
+                            : mount(source.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr);
+    if (mounted != 0) return;
     // Whatever its path then, the mount is reached through this.
     root_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
@@ -152,10 +156,41 @@ class BusyMount {
   }
 
   bool is_mounted() const { return root_ != -1; }
+  /// Where the mount is reached, whatever its path.
+  Path root() const { return "/proc/self/fd/" + std::to_string(root_); }
 
  private:
   int root_ = -1;
 };
+
+/// A program that this process starts as it is, at `program`, and ends with this object.
+class Started {
+ public:
+  explicit Started(const Path& program) : id_(fork()) {
+    if (id_ == 0) {
+      execl(program.c_str(), program.c_str(), nullptr);
+      _exit(127);
+    }
+    // Once it runs, the system refuses to write to its file.
+    EXPECT_TRUE(eventually([&] { return !platform::require_not_running(program); }));
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+  ~Started() {
+    if (id_ <= 0) return;
+    kill(id_, SIGKILL);
+    waitpid(id_, nullptr, 0);
+  }
+
+ private:
+  pid_t id_;
+};
+
+mode_t mode_of(const Path& path) {
+  struct stat info{};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
 
 class UninstallOnLinux : public LauncherTest {
  protected:
@@ -250,6 +285,83 @@ TEST_F(UninstallOnLinux, ALeftoverWithABusyMountStandsInTheWayOfNothing) {
   if (!BusyMount(folder_.path() / "probe").is_mounted()) GTEST_SKIP() << "only root may mount";
   expect_leftovers_in_the_way_of_nothing(
       [&] { return std::make_shared<BusyMount>(app_folder_ / "data/mounted"); });
+}
+
+TEST_F(UninstallOnLinux, ADeletionGoesPastWhatCannotGo) {
+  const auto tree = folder_.path() / "tree";
+  for (int number = 0; number < 20; ++number) {
+    folder_.write(tree / "data" / std::to_string(number), "deletable");
+    folder_.write(tree / std::to_string(number) / "entry", "deletable");
+  }
+  // The first in the order in which the system lists them, so that all the others come after it.
+  const auto first = must(platform::list_folder(tree / "data")).front();
+  const Undeletable stuck(first);
+  EXPECT_EQ(failure_of(platform::remove_tree(tree)), "Operation not permitted");
+  EXPECT_EQ(tree_of(tree),
+            FileTree({{"data/" + platform::path_text(first.filename()), "deletable"}}));
+}
+
+TEST_F(UninstallOnLinux, WhatIsMountedInAToolsFolderIsLeftAsItIs) {
+  if (!BusyMount(folder_.path() / "probe").is_mounted()) GTEST_SKIP() << "only root may mount";
+  const TempFolder outside;
+  const auto program = outside.write("Tool.exe", sample_tool("outside"));
+  chmod(program.c_str(), 0755);
+  const auto lay_out_locked = [](const TempFolder& in, const Path& folder) {
+    in.write(folder / "locked/entry", "kept");
+    in.write(folder / "notes", "kept too");
+    chmod((folder / "locked").c_str(), 0555);
+  };
+  lay_out_locked(outside, outside.path());
+  struct Case {
+    std::string name;
+    std::function<std::shared_ptr<BusyMount>(const Path&)> mount;
+  };
+  const Case cases[] = {
+      {"an outside folder",
+       [&](const Path& at) { return std::make_shared<BusyMount>(at, outside.path()); }},
+      {"a tmpfs",
+       [&](const Path& at) {
+         auto mounted = std::make_shared<BusyMount>(at);
+         lay_out_locked(outside, mounted->root());
+         return mounted;
+       }},
+  };
+  const auto content_of = [](const BusyMount& mounted) {
+    auto tree = tree_of(mounted.root());
+    // By digest, so that a difference reads in a line.
+    for (auto& [_, bytes] : tree) {
+      platform::Sha256 digest;
+      digest.update(bytes);
+      bytes = digest.finish();
+    }
+    return std::pair(tree, mode_of(mounted.root() / "locked"));
+  };
+  for (const auto& [name, mount] : cases) {
+    SCOPED_TRACE(name);
+    upload("1.0", "Tool.exe", sample_tool());
+    call("install_product", ferrymoth_);
+    std::vector<std::shared_ptr<BusyMount>> mounts{mount(app_folder_ / "cache")};
+    const auto before = content_of(*mounts.back());
+    ASSERT_EQ(before.second, 0555);
+
+    upload("1.1", "Tool.exe", sample_tool("1.1"));
+    EXPECT_EQ(call("install_product", ferrymoth_).at("version"), "1.1");
+    EXPECT_EQ(content_of(*mounts.back()), before);
+
+    // The mount's files run and are held through their own paths, not through this install.
+    mounts.push_back(mount(app_folder_ / "cache"));
+    const Started running(program);
+    const int held = open((outside.path() / "notes").c_str(), O_RDONLY | O_CLOEXEC);
+    call("uninstall_product", ferrymoth_);
+    close(held);
+    EXPECT_FALSE(status().installed);
+    for (const auto& mounted : mounts) EXPECT_EQ(content_of(*mounted), before);
+    EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre("ferrymoth.removed"));
+
+    mounts.clear();
+    status();
+    EXPECT_EQ(names_in(paths_.installs), Texts());
+  }
 }
 
 /// A data root of an ordinary user, in which the real orlint-headless runs as that user: the tests'
@@ -433,6 +545,30 @@ TEST_F(AsOrdinaryUser, AToolsReadOnlyFolderIsDeletedWithTheRest) {
   must(as_user("uninstall_product", ferrymoth_));
   must(as_user("get_all_statuses", {}));
   EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
+}
+
+TEST_F(AsOrdinaryUser, AFolderOfTheirOwnThatTheyCannotReadOrSearchBlocksNoUninstall) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  for (const mode_t mode : {0000, 0100, 0300}) {
+    SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
+    call("install_product", ferrymoth_);
+    const auto closed = app / "closed";
+    const auto program = folder_.write(closed / "Running.exe", sample_tool("inner"));
+    chmod(program.c_str(), 0755);
+    {
+      // Found only once the walk has looked in the folder, which then has its mode back.
+      const Started running(program);
+      chmod(closed.c_str(), mode);
+      EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)),
+                "Failed to uninstall: Text file busy");
+      EXPECT_EQ(mode_of(closed), mode);
+    }
+    must(as_user("uninstall_product", ferrymoth_));
+    must(as_user("get_all_statuses", {}));
+    EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
+  }
 }
 
 using StatusesOnLinux = LauncherTest;
