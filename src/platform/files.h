@@ -55,15 +55,16 @@ enum class Patience {
   some,  ///< A little, as a virus scanner or the search indexer holds a new file on Windows.
   none,  ///< Not at all: what cannot go at once waits for a later try.
 };
-/// Removes a file or a folder with all in it, following no link. A missing one is no failure. What
-/// cannot go is passed over, so that the rest goes now, and the first failure is answered.
+/// Removes a file or a folder with all in it, following no link and entering nothing mounted in
+/// it, which stays as it is with the folders that hold it. A missing one is no failure. What cannot
+/// go is passed over, so that the rest goes now, and the first failure is answered.
 Result<void> remove_tree(const Path& path, Patience patience = Patience::some);
 /// Renames a file or folder in one step, replacing a file at `to`.
 Result<void> move_path(const Path& from, const Path& to);
 /// Fails while `program` runs, as the system would refuse to write to it.
 Result<void> require_not_running(const Path& program);
 /// Fails while a program in the tree at `path` runs, or while a file in it is held open in a way
-/// that would stop its deletion. Follows no link.
+/// that would stop its deletion. Follows no link, and looks into nothing mounted in it.
 Result<void> require_tree_not_in_use(const Path& path);
 
 enum class FileMode {
