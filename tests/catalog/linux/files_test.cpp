@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,9 +13,12 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ranges>
+#include <sstream>
 
 #include "catalog/install_transaction.h"
 #include "catalog/processes.h"
@@ -294,27 +298,48 @@ class AsOrdinaryUser : public LauncherTest {
     return fail("no answer: " + output);
   }
 
-  /// The processes that run a file in the data root, as their program or named on their line.
-  std::vector<platform::ProcessId> tools() const {
-    std::vector<platform::ProcessId> ids;
-    const auto runs_here = [&](const std::string& file) {
-      return file.starts_with(platform::path_text(paths_.installs));
-    };
-    for (const auto& process : platform::list_processes_naming_files()) {
-      if (runs_here(process.program) || std::ranges::any_of(process.named_files, runs_here)) {
-        ids.push_back(process.id);
-      }
+  /// The tools that its launches started, each in a session of its own, by their own ids: this
+  /// process took each one in as a child when the launcher that started it ended.
+  std::vector<pid_t> tools() const {
+    std::vector<pid_t> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const auto name = entry.path().filename().native();
+      pid_t id = 0;
+      if (std::from_chars(name.data(), name.data() + name.size(), id).ec != std::errc()) continue;
+      if (parent_of(id) == getpid() && getsid(id) == id) ids.push_back(id);
     }
     return ids;
   }
 
+  /// Ends each tool with what it started, and collects them.
   void end_tools() const {
-    for (const auto id : tools()) platform::terminate_process(id);
+    for (const auto id : tools()) {
+      kill(-id, SIGKILL);
+      while (waitpid(-id, nullptr, 0) > 0) {
+      }
+    }
   }
 
   const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
 
  private:
+  /// 0 for a process that has ended.
+  static pid_t parent_of(pid_t id) {
+    const auto stat = platform::read_file("/proc/" + std::to_string(id) + "/stat").value_or("");
+    // After its name, which may hold any bracket, come its state and its parent.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+  }
+
+  /// The tools that the launchers started become this process's children when those end.
+  struct OrphanParent {
+    OrphanParent() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~OrphanParent() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } orphan_parent_;
+
   std::string run_headless(const std::string& input) const {
     std::array<int, 2> to_child{};
     std::array<int, 2> from_child{};
@@ -411,12 +436,15 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
     EXPECT_EQ(failure_of(as_user("install_product", ferrymoth_)), "Text file busy");
     EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)),
               "Failed to uninstall: Text file busy");
-    EXPECT_EQ(must(load_installed_info(paths_, "ferrymoth"))->version, "1.0");
+    const auto installed = must(load_installed_info(paths_, "ferrymoth"));
+    EXPECT_EQ(installed ? installed->version : "no record", "1.0");
     EXPECT_TRUE(platform::path_exists(app));
     EXPECT_EQ(tools().size(), 1U);
 
     end_tools();
-    must(as_user("uninstall_product", ferrymoth_));
+    if (installed) {
+      EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)), "(no failure)");
+    }
     EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
   }
 }
