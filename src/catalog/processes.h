@@ -7,9 +7,6 @@
 // Started programs are not tracked: they are found again by the path of their file.
 namespace orlint {
 
-/// The form in which two paths of the same program are equal.
-std::string normalize_exe_path(std::string_view path);
-
 /// The processes that ran at one moment. Listing them is the costly part, so one snapshot serves
 /// any number of questions, and none is taken before the first.
 class ProcessSnapshot {
@@ -18,7 +15,7 @@ class ProcessSnapshot {
   bool is_product_running(const std::string& program);
 
  private:
-  /// Under the lower-case name of their program file.
+  /// Under the comparable name of their program file.
   std::optional<std::multimap<std::string, platform::RunningProcess>> by_name_;
 };
 

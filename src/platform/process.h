@@ -25,6 +25,11 @@ std::vector<RunningProcess> list_processes();
 /// The same, with what each one's command line names. Slower: only for a command that needs it.
 std::vector<RunningProcess> list_processes_naming_files();
 
+/// The form in which two paths of one program file are equal. On Windows that is without case,
+/// with either separator, without the `\\?\` prefix and without separators at the end; on Linux
+/// it is the path exactly as it is written.
+std::string comparable_path(std::string_view path);
+
 /// The system's failure for a program file that a running process uses.
 std::unexpected<std::string> program_in_use();
 

@@ -136,6 +136,10 @@ std::vector<RunningProcess> list_processes_naming_files() {
   return list_processes(true);
 }
 
+std::string comparable_path(std::string_view path) {
+  return std::string(path);
+}
+
 std::unexpected<std::string> program_in_use() {
   return system_error(ETXTBSY);
 }

@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include <algorithm>
+
+#include "base/text.h"
 #include "platform/windows/win32.h"
 
 #include <shellapi.h>
@@ -63,6 +66,15 @@ std::vector<RunningProcess> list_processes() {
 
 std::vector<RunningProcess> list_processes_naming_files() {
   return list_processes();
+}
+
+std::string comparable_path(std::string_view path) {
+  constexpr std::string_view kLongPrefix = R"(\\?\)";
+  while (path.starts_with(kLongPrefix)) path.remove_prefix(kLongPrefix.size());
+  auto comparable = to_lower(path);
+  std::ranges::replace(comparable, '/', '\\');
+  while (comparable.ends_with('\\')) comparable.pop_back();
+  return comparable;
 }
 
 std::unexpected<std::string> program_in_use() {

@@ -49,6 +49,47 @@ TEST_F(ProcessesOnLinux, AreFoundAndClosedThroughALinkOfAnotherName) {
   EXPECT_FALSE(ProcessSnapshot().is_product_running(program.native()));
 }
 
+/// Another process, until this ends it.
+class Bystander {
+ public:
+  /// Runs `words`, the program's path first, in `folder`.
+  explicit Bystander(std::vector<std::string> words, const Path& folder = "/") {
+    // All that the child needs is made before it exists, which may call little but the system.
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    start([&](int /*started*/) {
+      if (chdir(folder.c_str()) == 0) execv(argv[0], argv.data());
+    });
+  }
+  Bystander(const Bystander&) = delete;
+  Bystander& operator=(const Bystander&) = delete;
+  ~Bystander() {
+    kill(id_, SIGKILL);
+    waitpid(id_, nullptr, 0);
+  }
+
+  bool runs() const { return waitpid(id_, nullptr, WNOHANG) == 0; }
+
+ private:
+  /// Returns once the child has closed `started`, as a program that it starts closes it.
+  void start(const std::function<void(int started)>& in_child) {
+    std::array<int, 2> started{};
+    if (pipe2(started.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    id_ = fork();
+    if (id_ == 0) {
+      in_child(started[1]);
+      _exit(127);
+    }
+    close(started[1]);
+    char byte = 0;
+    EXPECT_EQ(read(started[0], &byte, 1), 0);
+    close(started[0]);
+  }
+
+  pid_t id_ = -1;
+};
+
 TEST_F(ProcessesOnLinux, AWordForAFileOfTheirOwnNamesNoneOfTheLaunchers) {
   const auto install = folder_.path() / "installs" / "ferrymoth";
   const int held = open(folder_.write(install / "app/data", "").c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,6 +110,26 @@ TEST_F(ProcessesOnLinux, AWordForAFileOfTheirOwnNamesNoneOfTheLaunchers) {
   kill(other, SIGKILL);
   waitpid(other, nullptr, 0);
   close(held);
+}
+
+TEST_F(ProcessesOnLinux, AProgramInAFolderThatDiffersOnlyInCaseIsAnother) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  const auto root = folder_.path() / "data root";
+  const auto program = std::filesystem::path(status().installed->path);
+  const auto other = folder_.write(
+      folder_.path() / "DATA ROOT" / program.lexically_relative(root.native()).native(),
+      sample_tool());
+  chmod(other.c_str(), 0755);
+  const Bystander bystander({other.native()});
+
+  EXPECT_FALSE(status().running);
+  upload("2.0", "Tool.exe", sample_tool("2.0"));
+  EXPECT_EQ(failure_of(invoke("install_product", ferrymoth_)), "(no failure)");
+  EXPECT_EQ(refusal("quit_product", ferrymoth_), "App is not running");
+  EXPECT_EQ(failure_of(invoke("uninstall_product", ferrymoth_)), "(no failure)");
+  EXPECT_TRUE(bystander.runs());
 }
 
 /// With a temporary folder of its own, which the system's is not.
