@@ -61,20 +61,7 @@ bool ProcessSnapshot::is_product_running(const std::string& program) {
 }
 
 Result<void> require_nothing_runs_from(const Path& folder) {
-  const auto as_given = platform::comparable_path(platform::path_text(folder)) + Path::kSeparator;
-  const auto real =
-      platform::comparable_path(platform::path_text(platform::real_path(folder).value_or(folder))) +
-      Path::kSeparator;
-  // A program deleted while it runs is named with " (deleted)" after its path, which stays below.
-  const auto is_below = [&](const std::string& file) {
-    const auto comparable = platform::comparable_path(file);
-    return comparable.starts_with(as_given) || comparable.starts_with(real);
-  };
-  for (const auto& process : platform::list_processes_naming_files()) {
-    if (is_below(process.program) || std::ranges::any_of(process.named_files, is_below)) {
-      return platform::program_in_use();
-    }
-  }
+  if (!platform::processes_using(folder).empty()) return platform::program_in_use();
   return {};
 }
 

@@ -19,11 +19,11 @@ class ProcessSnapshot {
   std::optional<std::multimap<std::string, platform::RunningProcess>> by_name_;
 };
 
-/// Fails as the system does for a running program while a process of this user runs one from the
-/// tree at `folder`: its program file lies there, or lay there before it was deleted, or, on Linux,
-/// its command line names a file there, as an interpreter is named its script. The system may not
-/// refuse to write to such a program (it is read-only, or has been replaced), so the processes are
-/// asked, each time afresh.
+/// Fails as the system does for a running program while another process uses a file in the tree at
+/// `folder`, as `platform::processes_using` finds them: on Linux also one that holds a file there
+/// open or mapped, or whose command line names one, as an interpreter is named its script. The
+/// system may not refuse to write to such a program (it is read-only, or has been replaced), so the
+/// processes are asked, each time afresh.
 Result<void> require_nothing_runs_from(const Path& folder);
 
 /// Ends every process of that program. Succeeds if at least one was ended.
