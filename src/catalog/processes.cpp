@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "base/text.h"
-
 namespace orlint {
 namespace {
 
@@ -12,8 +10,8 @@ using platform::ProcessId;
 using platform::RunningProcess;
 
 std::string comparable_name(std::string_view path) {
-  const auto trimmed = path.substr(0, path.find_last_not_of("/\\") + 1);
-  return to_lower(trimmed.substr(trimmed.find_last_of("/\\") + 1));
+  const auto comparable = platform::comparable_path(path);
+  return comparable.substr(comparable.find_last_of(Path::kSeparator) + 1);
 }
 
 std::multimap<std::string, RunningProcess> list_processes_by_name() {
@@ -28,7 +26,7 @@ std::multimap<std::string, RunningProcess> list_processes_by_name() {
 /// The system names a running program by its real path, whatever link it was started through.
 std::string real_exe_path(const std::string& program) {
   const auto path = platform::local_path(program);
-  return normalize_exe_path(platform::path_text(platform::real_path(path).value_or(path)));
+  return platform::comparable_path(platform::path_text(platform::real_path(path).value_or(path)));
 }
 
 Result<void> close_process(ProcessId id) {
@@ -41,18 +39,9 @@ Result<void> close_process(ProcessId id) {
 
 }  // namespace
 
-std::string normalize_exe_path(std::string_view path) {
-  constexpr std::string_view kLongPrefix = R"(\\?\)";
-  while (path.starts_with(kLongPrefix)) path.remove_prefix(kLongPrefix.size());
-  auto comparable = to_lower(path);
-  std::ranges::replace(comparable, '/', '\\');
-  while (comparable.ends_with('\\')) comparable.pop_back();
-  return comparable;
-}
-
 std::vector<ProcessId> ProcessSnapshot::find_processes_by_exe(const std::string& program) {
   std::vector<ProcessId> ids;
-  const auto as_given = normalize_exe_path(program);
+  const auto as_given = platform::comparable_path(program);
   if (as_given.empty()) return ids;
   if (!by_name_) by_name_ = list_processes_by_name();
   const auto real = real_exe_path(program);
@@ -60,7 +49,7 @@ std::vector<ProcessId> ProcessSnapshot::find_processes_by_exe(const std::string&
   for (const auto& name : std::set{comparable_name(program), comparable_name(real)}) {
     const auto [first, last] = by_name_->equal_range(name);
     for (const auto& [_, process] : std::ranges::subrange(first, last)) {
-      const auto running = normalize_exe_path(process.program);
+      const auto running = platform::comparable_path(process.program);
       if (running == as_given || running == real) ids.push_back(process.id);
     }
   }
@@ -72,19 +61,7 @@ bool ProcessSnapshot::is_product_running(const std::string& program) {
 }
 
 Result<void> require_nothing_runs_from(const Path& folder) {
-  const auto as_given = normalize_exe_path(platform::path_text(folder)) + '\\';
-  const auto real =
-      normalize_exe_path(platform::path_text(platform::real_path(folder).value_or(folder))) + '\\';
-  // A program deleted while it runs is named with " (deleted)" after its path, which stays below.
-  const auto is_below = [&](const std::string& file) {
-    const auto comparable = normalize_exe_path(file);
-    return comparable.starts_with(as_given) || comparable.starts_with(real);
-  };
-  for (const auto& process : platform::list_processes_naming_files()) {
-    if (is_below(process.program) || std::ranges::any_of(process.named_files, is_below)) {
-      return platform::program_in_use();
-    }
-  }
+  if (!platform::processes_using(folder).empty()) return platform::program_in_use();
   return {};
 }
 

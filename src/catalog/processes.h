@@ -7,9 +7,6 @@
 // Started programs are not tracked: they are found again by the path of their file.
 namespace orlint {
 
-/// The form in which two paths of the same program are equal.
-std::string normalize_exe_path(std::string_view path);
-
 /// The processes that ran at one moment. Listing them is the costly part, so one snapshot serves
 /// any number of questions, and none is taken before the first.
 class ProcessSnapshot {
@@ -18,15 +15,15 @@ class ProcessSnapshot {
   bool is_product_running(const std::string& program);
 
  private:
-  /// Under the lower-case name of their program file.
+  /// Under the comparable name of their program file.
   std::optional<std::multimap<std::string, platform::RunningProcess>> by_name_;
 };
 
-/// Fails as the system does for a running program while a process of this user runs one from the
-/// tree at `folder`: its program file lies there, or lay there before it was deleted, or, on Linux,
-/// its command line names a file there, as an interpreter is named its script. The system may not
-/// refuse to write to such a program (it is read-only, or has been replaced), so the processes are
-/// asked, each time afresh.
+/// Fails as the system does for a running program while another process uses a file in the tree at
+/// `folder`, as `platform::processes_using` finds them: on Linux also one that holds a file there
+/// open or mapped, or whose command line names one, as an interpreter is named its script. The
+/// system may not refuse to write to such a program (it is read-only, or has been replaced), so the
+/// processes are asked, each time afresh.
 Result<void> require_nothing_runs_from(const Path& folder);
 
 /// Ends every process of that program. Succeeds if at least one was ended.

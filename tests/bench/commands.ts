@@ -103,10 +103,33 @@ async function bigTree() {
   await pc.stop();
 }
 
+async function uninstallAmongProcesses() {
+  const { build, stop } = await serveBuild(Buffer.from("program"));
+  const pc = await startPc("uninstall");
+  for (const productId of ["ferrymoth", "cindermeter"]) {
+    await cacheBuild(pc, { ...build, productId });
+    await pc.call("install_product", { productId });
+  }
+  stop();
+  // Every install and uninstall looks at what each process uses and names.
+  const words = ["120", ...Array.from({ length: 33 }, () => "0")];
+  const others = Array.from({ length: 3000 }, () => spawn("sleep", words, { stdio: "ignore" }));
+  await Promise.all(others.map((other) => new Promise((started) => other.on("spawn", started))));
+  const uninstall = async () => {
+    await pc.call("install_product", { productId: "ferrymoth" });
+    return timed(() => pc.call("uninstall_product", { productId: "ferrymoth" }));
+  };
+  const times = await inTurns(21, uninstall, () => timed(() => pc.call("get_all_statuses")));
+  reportAgainst("uninstall among 3,000 processes of 35 words", times, 5, "statuses among them");
+  for (const other of others) other.kill();
+  await pc.stop();
+}
+
 try {
   await bigBuild();
   await statuses();
   await bigTree();
+  await uninstallAmongProcesses();
 } finally {
   rmSync(scratch, { recursive: true, force: true });
 }

@@ -244,11 +244,6 @@ TEST(Programs, TheSearchPrefersTheProductsNameAndThenSize) {
   EXPECT_EQ(locate_installed_exe(app, "cindermeter", "My Tool"), built_in);
 }
 
-TEST(Programs, PathsCompareWhateverTheirSpelling) {
-  EXPECT_EQ(normalize_exe_path(R"(\\?\\\?\C:\Żółć\Tool.EXE)"),
-            normalize_exe_path("c:/żÓŁĆ/tool.exe/"));
-}
-
 class SelfUpdate : public LauncherTest {
  protected:
   static std::vector<platform::RunningProcess> installers() {

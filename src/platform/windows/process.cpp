@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include <algorithm>
+
+#include "base/text.h"
 #include "platform/windows/win32.h"
 
 #include <shellapi.h>
@@ -61,8 +64,29 @@ std::vector<RunningProcess> list_processes() {
   return processes;
 }
 
-std::vector<RunningProcess> list_processes_naming_files() {
-  return list_processes();
+std::string comparable_path(std::string_view path) {
+  constexpr std::string_view kLongPrefix = R"(\\?\)";
+  while (path.starts_with(kLongPrefix)) path.remove_prefix(kLongPrefix.size());
+  auto comparable = to_lower(path);
+  std::ranges::replace(comparable, '/', '\\');
+  while (comparable.ends_with('\\')) comparable.pop_back();
+  return comparable;
+}
+
+std::vector<ProcessId> processes_using(const Path& folder) {
+  std::vector<std::string> prefixes{comparable_path(path_text(folder)) + '\\'};
+  if (const auto real = real_path(folder)) {
+    prefixes.push_back(comparable_path(path_text(*real)) + '\\');
+  }
+  std::vector<ProcessId> ids;
+  for (const auto& process : list_processes()) {
+    const auto program = comparable_path(process.program);
+    const auto is_below = [&](const auto& prefix) { return program.starts_with(prefix); };
+    if (process.id != GetCurrentProcessId() && std::ranges::any_of(prefixes, is_below)) {
+      ids.push_back(process.id);
+    }
+  }
+  return ids;
 }
 
 std::unexpected<std::string> program_in_use() {

@@ -3,7 +3,9 @@
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,9 +14,13 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <ranges>
+#include <sstream>
 
 #include "catalog/install_transaction.h"
 #include "catalog/processes.h"
@@ -45,26 +51,192 @@ TEST_F(ProcessesOnLinux, AreFoundAndClosedThroughALinkOfAnotherName) {
   EXPECT_FALSE(ProcessSnapshot().is_product_running(program.native()));
 }
 
+/// Another process, until this ends it.
+class Bystander {
+ public:
+  /// Runs `words`, the program's path first, in `folder`.
+  explicit Bystander(std::vector<std::string> words, const Path& folder = "/") {
+    // All that the child needs is made before it exists, which may call little but the system.
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    start([&](int /*started*/) {
+      if (chdir(folder.c_str()) == 0) execv(argv[0], argv.data());
+    });
+  }
+  /// A copy of this process that does `prepare`, which may call little but the system, and waits.
+  explicit Bystander(const std::function<void()>& prepare) {
+    start([&](int started) {
+      prepare();
+      close(started);
+      for (;;) pause();
+    });
+  }
+  Bystander(const Bystander&) = delete;
+  Bystander& operator=(const Bystander&) = delete;
+  ~Bystander() {
+    kill(id_, SIGKILL);
+    waitpid(id_, nullptr, 0);
+  }
+
+  /// A shell that waits, with `words` on its command line after its script.
+  static Bystander naming(const std::vector<std::string>& words, const Path& folder = "/") {
+    std::vector<std::string> line{"/bin/sh", "-c", "while sleep 1; do :; done"};
+    line.insert(line.end(), words.begin(), words.end());
+    return Bystander(std::move(line), folder);
+  }
+
+  bool runs() const { return waitpid(id_, nullptr, WNOHANG) == 0; }
+
+ private:
+  /// Returns once the child has closed `started`, as a program that it starts closes it.
+  void start(const std::function<void(int started)>& in_child) {
+    std::array<int, 2> started{};
+    if (pipe2(started.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    id_ = fork();
+    if (id_ == 0) {
+      in_child(started[1]);
+      _exit(127);
+    }
+    close(started[1]);
+    char byte = 0;
+    EXPECT_EQ(read(started[0], &byte, 1), 0);
+    close(started[0]);
+  }
+
+  pid_t id_ = -1;
+};
+
 TEST_F(ProcessesOnLinux, AWordForAFileOfTheirOwnNamesNoneOfTheLaunchers) {
   const auto install = folder_.path() / "installs" / "ferrymoth";
   const int held = open(folder_.write(install / "app/data", "").c_str(), O_RDONLY | O_CLOEXEC);
   // In that process, this is a file of its own, which it does not have.
-  const auto word = "/dev/fd/" + std::to_string(held);
-  const pid_t other = fork();
-  if (other == 0) {
-    execl("/bin/sh", "sh", "-c", "while sleep 1; do :; done", word.c_str(), nullptr);
-    _exit(127);
-  }
-  EXPECT_TRUE(eventually([&] {
-    return std::ranges::any_of(platform::list_processes_naming_files(), [&](const auto& process) {
-      return process.id == static_cast<platform::ProcessId>(other) &&
-             std::ranges::find(process.named_files, word) != process.named_files.end();
-    });
-  }));
+  const auto bystander = Bystander::naming({"/dev/fd/" + std::to_string(held)});
   EXPECT_TRUE(require_nothing_runs_from(install));
-  kill(other, SIGKILL);
-  waitpid(other, nullptr, 0);
   close(held);
+}
+
+TEST_F(ProcessesOnLinux, OnlyAWordForAFileBelowTheFolderCounts) {
+  const auto installs = folder_.path() / "installs";
+  const auto app = installs / "ferrymoth/app";
+  const auto file = folder_.write(app / "data", "");
+  must(platform::create_folders(app / "sub"));
+  struct Case {
+    std::string name;
+    std::string word;
+    Path folder;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"its current folder", ".", app, false},
+      {"the tool's folder", app.native(), "/", false},
+      {"a file that is not there", (app / "missing").native(), "/", false},
+      {"a file beside it, named with a backslash",
+       folder_.write(installs / "ferrymoth\\x", "").native(), "/", false},
+      {"a file in full", file.native(), "/", true},
+      {"a file from its folder", "data", app, true},
+      {"a file from a folder below", "../data", app / "sub", true},
+      {"a file from a folder above", "installs/ferrymoth/app/data", folder_.path(), true},
+  };
+  for (const auto& [name, word, folder, counts] : cases) {
+    SCOPED_TRACE(name);
+    const auto bystander = Bystander::naming({word}, folder);
+    EXPECT_EQ(failure_of(require_nothing_runs_from(installs / "ferrymoth")),
+              counts ? "Text file busy" : "(no failure)");
+  }
+}
+
+TEST_F(ProcessesOnLinux, AFileHeldOpenOrMappedCounts) {
+  const auto install = folder_.path() / "installs" / "ferrymoth";
+  const auto file = folder_.write(install / "app/data", "mapped");
+  const std::pair<std::string, std::function<void()>> cases[] = {
+      {"held open", [&] { open(file.c_str(), O_RDONLY); }},
+      {"mapped",
+       [&] {
+         const int held = open(file.c_str(), O_RDONLY);
+         mmap(nullptr, 1, PROT_READ, MAP_PRIVATE, held, 0);
+         close(held);
+       }},
+  };
+  for (const auto& [name, prepare] : cases) {
+    SCOPED_TRACE(name);
+    const Bystander bystander(prepare);
+    EXPECT_EQ(failure_of(require_nothing_runs_from(install)), "Text file busy");
+  }
+}
+
+TEST_F(ProcessesOnLinux, AProgramInAFolderThatDiffersOnlyInCaseIsAnother) {
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  const auto root = folder_.path() / "data root";
+  const auto program = std::filesystem::path(status().installed->path);
+  const auto other = folder_.write(
+      folder_.path() / "DATA ROOT" / program.lexically_relative(root.native()).native(),
+      sample_tool());
+  chmod(other.c_str(), 0755);
+  const Bystander bystander({other.native()});
+
+  EXPECT_FALSE(status().running);
+  upload("2.0", "Tool.exe", sample_tool("2.0"));
+  EXPECT_EQ(failure_of(invoke("install_product", ferrymoth_)), "(no failure)");
+  EXPECT_EQ(refusal("quit_product", ferrymoth_), "App is not running");
+  EXPECT_EQ(failure_of(invoke("uninstall_product", ferrymoth_)), "(no failure)");
+  EXPECT_TRUE(bystander.runs());
+}
+
+/// A file system whose daemon never answers: whatever looks into it waits until this ends it. Only
+/// root may mount one; `is_mounted` tells whether it is.
+class HungFileSystem {
+ public:
+  explicit HungFileSystem(const Path& folder) : device_(open("/dev/fuse", O_RDWR | O_CLOEXEC)) {
+    must(platform::create_folders(folder));
+    const auto options = "fd=" + std::to_string(device_) + ",rootmode=40000,user_id=0,group_id=0";
+    if (device_ != -1 &&
+        mount("orlint-test", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
+      folder_ = folder;
+    }
+  }
+  HungFileSystem(const HungFileSystem&) = delete;
+  HungFileSystem& operator=(const HungFileSystem&) = delete;
+  ~HungFileSystem() { end(); }
+
+  bool is_mounted() const { return !folder_.empty(); }
+
+  /// What waits on it fails, and it is gone.
+  void end() {
+    if (device_ != -1) close(std::exchange(device_, -1));
+    if (is_mounted()) umount2(std::exchange(folder_, {}).c_str(), MNT_DETACH);
+  }
+
+ private:
+  int device_;
+  Path folder_;
+};
+
+TEST_F(ProcessesOnLinux, AFileOnADiskThatDoesNotAnswerHoldsUpNoCommand) {
+  using namespace std::chrono_literals;
+  sign_in();
+  upload("1.0", "Tool.exe", sample_tool());
+  call("install_product", ferrymoth_);
+  HungFileSystem hung(folder_.path() / "hung");
+  if (!hung.is_mounted()) GTEST_SKIP() << "only root may mount";
+  // As an editor or a shell on a network disk that has gone, named outright or through a link.
+  const auto app = installed_app_dir(paths_, "ferrymoth");
+  make_link(folder_.path() / "hung", app / "network");
+  const auto outright = Bystander::naming({platform::path_text(folder_.path() / "hung/file")});
+  const auto through_link = Bystander::naming({"network/file"}, app);
+
+  upload("2.0", "Tool.exe", sample_tool("2.0"));
+  for (const auto* command : {"install_product", "uninstall_product"}) {
+    SCOPED_TRACE(command);
+    auto answer = std::async(std::launch::async, [&] { return invoke(command, ferrymoth_); });
+    if (answer.wait_for(20s) != std::future_status::ready) {
+      ADD_FAILURE() << "no answer while the disk does not answer";
+      hung.end();
+    }
+    EXPECT_EQ(failure_of(answer.get()), "(no failure)");
+  }
 }
 
 /// With a temporary folder of its own, which the system's is not.
@@ -406,27 +578,48 @@ class AsOrdinaryUser : public LauncherTest {
     return fail("no answer: " + output);
   }
 
-  /// The processes that run a file in the data root, as their program or named on their line.
-  std::vector<platform::ProcessId> tools() const {
-    std::vector<platform::ProcessId> ids;
-    const auto runs_here = [&](const std::string& file) {
-      return file.starts_with(platform::path_text(paths_.installs));
-    };
-    for (const auto& process : platform::list_processes_naming_files()) {
-      if (runs_here(process.program) || std::ranges::any_of(process.named_files, runs_here)) {
-        ids.push_back(process.id);
-      }
+  /// The tools that its launches started, each in a session of its own, by their own ids: this
+  /// process took each one in as a child when the launcher that started it ended.
+  std::vector<pid_t> tools() const {
+    std::vector<pid_t> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const auto name = entry.path().filename().native();
+      pid_t id = 0;
+      if (std::from_chars(name.data(), name.data() + name.size(), id).ec != std::errc()) continue;
+      if (parent_of(id) == getpid() && getsid(id) == id) ids.push_back(id);
     }
     return ids;
   }
 
+  /// Ends each tool with what it started, and collects them.
   void end_tools() const {
-    for (const auto id : tools()) platform::terminate_process(id);
+    for (const auto id : tools()) {
+      kill(-id, SIGKILL);
+      while (waitpid(-id, nullptr, 0) > 0) {
+      }
+    }
   }
 
   const Path home_ = Path("/tmp") / ("orlint user " + must(platform::random_hex(6)));
 
  private:
+  /// 0 for a process that has ended.
+  static pid_t parent_of(pid_t id) {
+    const auto stat = platform::read_file("/proc/" + std::to_string(id) + "/stat").value_or("");
+    // After its name, which may hold any bracket, come its state and its parent.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+  }
+
+  /// The tools that the launchers started become this process's children when those end.
+  struct OrphanParent {
+    OrphanParent() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~OrphanParent() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } orphan_parent_;
+
   std::string run_headless(const std::string& input) const {
     std::array<int, 2> to_child{};
     std::array<int, 2> from_child{};
@@ -488,14 +681,19 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
   struct Case {
     std::string name;
     std::string build;
-    std::function<void()> before_start;
-    std::function<void()> after_start;
+    std::function<void()> before_start = {};
+    std::function<void()> after_start = {};
+    /// Whether it has come to run as it goes on to, for one that takes a while to.
+    std::function<bool()> has_settled = [] { return true; };
   };
+  const auto says_so = [&] { return platform::path_exists(app / "started"); };
   // Started once as installed, it goes on through a link of another name outside the data root,
   // as one on the desktop.
   const auto alias = home_ / "Desktop" / "Ferry";
   const auto through_alias = "#!/bin/sh\ncase \"$0\" in */Ferry) ;; *) exec \"" + alias.native() +
-                             "\" ;; esac\nwhile sleep 1; do :; done\n";
+                             "\" ;; esac\n: >started\nwhile sleep 1; do :; done\n";
+  // Perl reads its script whole and closes it: then only its command line names it.
+  const std::string in_perl = "open my $mark, '>', 'started';\nclose $mark;\nsleep 1 while 1;\n";
   const Case cases[] = {
       {"read-only", sample_tool(), [&] { chmod(program.c_str(), 0555); }},
       {"replaced while it runs", sample_tool(), {}, [&] { replace(app / "Tool.exe.new"); }},
@@ -504,31 +702,43 @@ TEST_F(AsOrdinaryUser, ARunningProgramIsFoundHoweverItRuns) {
        {},
        [&] { must(platform::move_path(program, app / "Tool.old.exe")); }},
       {"a script", "#!/bin/sh\nwhile sleep 1; do :; done\n"},
-      {"a script started through a link", through_alias,
+      {"a script started through a link",
+       through_alias,
        [&] {
          must(platform::create_folders(alias.parent_path()));
          make_link(program, alias);
-       }},
+       },
+       {},
+       says_so},
+      {"a script that its interpreter has read", "#!/usr/bin/perl\n" + in_perl, {}, {}, says_so},
+      {"a script named from its folder",
+       "#!/bin/sh\nexec perl -x Tool.exe\n#!perl\n" + in_perl,
+       {},
+       {},
+       says_so},
   };
-  for (const auto& [name, build, before_start, after_start] : cases) {
+  for (const auto& [name, build, before_start, after_start, has_settled] : cases) {
     SCOPED_TRACE(name);
     upload("1.0", "Tool.exe", build);
     call("install_product", ferrymoth_);
     if (before_start) before_start();
     must(as_user("launch_product", with(ferrymoth_, {{"runAsAdmin", false}})));
-    ASSERT_TRUE(eventually([&] { return !tools().empty(); }));
+    ASSERT_TRUE(eventually([&] { return !tools().empty() && has_settled(); }));
     if (after_start) after_start();
 
     upload("2.0", "Tool.exe", sample_tool("2.0"));
     EXPECT_EQ(failure_of(as_user("install_product", ferrymoth_)), "Text file busy");
     EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)),
               "Failed to uninstall: Text file busy");
-    EXPECT_EQ(must(load_installed_info(paths_, "ferrymoth"))->version, "1.0");
+    const auto installed = must(load_installed_info(paths_, "ferrymoth"));
+    EXPECT_EQ(installed ? installed->version : "no record", "1.0");
     EXPECT_TRUE(platform::path_exists(app));
     EXPECT_EQ(tools().size(), 1U);
 
     end_tools();
-    must(as_user("uninstall_product", ferrymoth_));
+    if (installed) {
+      EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)), "(no failure)");
+    }
     EXPECT_THAT(names_in(paths_.installs), testing::ElementsAre());
   }
 }

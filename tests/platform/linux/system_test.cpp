@@ -3,6 +3,7 @@
 
 #include "catalog/processes.h"
 #include "catalog/programs.h"
+#include "platform/process.h"
 #include "support/fixture.h"
 
 namespace orlint::test {
@@ -55,6 +56,14 @@ TEST_F(OnLinux, LinksAreNeitherSearchedNorRemovedThrough) {
   EXPECT_EQ(locate_installed_exe(app, "x", "X"), std::nullopt);
   must(platform::remove_tree(app));
   EXPECT_THAT(names_in(outside.parent_path()), ElementsAre("Tool.exe"));
+}
+
+TEST(Paths, OfProgramsCompareAsTheyAreWritten) {
+  for (const auto* other :
+       {"/data/Tool.exe", "/DATA/tool.exe", R"(/data\tool.exe)", "/data/tool.exe/"}) {
+    EXPECT_NE(platform::comparable_path(other), platform::comparable_path("/data/tool.exe"))
+        << other;
+  }
 }
 
 TEST_F(OnLinux, OnlyTheConfiguredPasswordMakesAnAdministrator) {

@@ -1,3 +1,4 @@
+#include "platform/process.h"
 #include "platform/windows/win32.h"
 #include "support/fixture.h"
 #include "webview/scope.h"
@@ -56,6 +57,11 @@ TEST(Paths, OnANetworkShareAreAbsoluteAndKeepTheirServer) {
   EXPECT_TRUE(file.is_below(share));
   EXPECT_EQ(platform::path_text(file.preferred().parent_path()), R"(\\server\share\builds)");
   EXPECT_FALSE(Path(R"(\on the current drive)").is_absolute());
+}
+
+TEST(Paths, OfProgramsCompareWhateverTheirSpelling) {
+  EXPECT_EQ(platform::comparable_path(R"(\\?\\\?\C:\Żółć\Tool.EXE)"),
+            platform::comparable_path("c:/żÓŁĆ/tool.exe/"));
 }
 
 TEST_F(OnWindows, ThePageReachesAShareOnlyWhereItWasAllowedByThatName) {
