@@ -1,7 +1,10 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "base/result.h"
 
@@ -24,5 +27,25 @@ auto uninterrupted(auto call) {
   while (answer == -1 && errno == EINTR) answer = call();
   return answer;
 }
+
+/// Owns a file descriptor, which it closes; -1 for none.
+class Descriptor {
+ public:
+  /// Takes what a call answered, a system call's `long` included.
+  explicit Descriptor(long number) : number_(static_cast<int>(number)) {}
+  Descriptor(Descriptor&& other) noexcept : number_(std::exchange(other.number_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
+  ~Descriptor() {
+    if (number_ != -1) close(number_);
+  }
+
+  int get() const { return number_; }
+  explicit operator bool() const { return number_ != -1; }
+  /// For an owner that takes it over.
+  int release() { return std::exchange(number_, -1); }
+
+ private:
+  int number_;
+};
 
 }  // namespace orlint::platform

@@ -97,25 +97,6 @@ void for_each_process(const std::function<void(ProcessId)>& look) {
   }
 }
 
-/// A descriptor, closed with this; -1 for none.
-class Descriptor {
- public:
-  explicit Descriptor(long number) : number_(static_cast<int>(number)) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (number_ != -1) close(number_);
-  }
-
-  int get() const { return number_; }
-  explicit operator bool() const { return number_ != -1; }
-  /// For an owner that takes it over.
-  int release() { return std::exchange(number_, -1); }
-
- private:
-  int number_;
-};
-
 /// The text of a link below `folder`, as the kernel keeps it for a process: "exe", "cwd" or an
 /// entry of "fd" name what they lead to without a look at its disk.
 std::optional<std::string> link_text(int folder, const char* name) {

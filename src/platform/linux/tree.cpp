@@ -24,21 +24,6 @@ namespace {
 /// out of descriptors.
 constexpr int kDeepest = 256;
 
-class Descriptor {
- public:
-  explicit Descriptor(int number) : number_(number) {}
-  Descriptor(Descriptor&& other) noexcept : number_(std::exchange(other.number_, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-  ~Descriptor() {
-    if (number_ != -1) close(number_);
-  }
-
-  int get() const { return number_; }
-
- private:
-  int number_;
-};
-
 /// The file system that a folder is on, and the mount of it through which it is reached.
 struct Place {
   dev_t device;
