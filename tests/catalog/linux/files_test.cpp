@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <linux/fs.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -338,13 +339,11 @@ class BusyMount {
 /// A program that this process starts as it is, at `program`, and ends with this object.
 class Started {
  public:
-  explicit Started(const Path& program) : id_(fork()) {
-    if (id_ == 0) {
-      execl(program.c_str(), program.c_str(), nullptr);
-      _exit(127);
-    }
-    // Once it runs, the system refuses to write to its file.
-    EXPECT_TRUE(eventually([&] { return !platform::require_not_running(program); }));
+  /// Returns once the program runs: a look for a writer in the meantime would make it fail to start.
+  explicit Started(const Path& program) {
+    auto name = program.native();
+    std::array<char*, 2> words{name.data(), nullptr};
+    EXPECT_EQ(posix_spawn(&id_, name.c_str(), nullptr, nullptr, words.data(), environ), 0);
   }
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
@@ -355,7 +354,7 @@ class Started {
   }
 
  private:
-  pid_t id_;
+  pid_t id_ = -1;
 };
 
 mode_t mode_of(const Path& path) {
