@@ -339,7 +339,7 @@ class BusyMount {
 /// A program that this process starts as it is, at `program`, and ends with this object.
 class Started {
  public:
-  /// Returns once the program runs: a look for a writer in the meantime would make it fail to start.
+  /// Returns once the program runs: a look for a writer before then would stop it from starting.
   explicit Started(const Path& program) {
     auto name = program.native();
     std::array<char*, 2> words{name.data(), nullptr};
