@@ -2,7 +2,6 @@
 #include <grp.h>
 #include <linux/fs.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -336,27 +335,6 @@ class BusyMount {
   int root_ = -1;
 };
 
-/// A program that this process starts as it is, at `program`, and ends with this object.
-class Started {
- public:
-  /// Returns once the program runs: a look for a writer before then would stop it from starting.
-  explicit Started(const Path& program) {
-    auto name = program.native();
-    std::array<char*, 2> words{name.data(), nullptr};
-    EXPECT_EQ(posix_spawn(&id_, name.c_str(), nullptr, nullptr, words.data(), environ), 0);
-  }
-  Started(const Started&) = delete;
-  Started& operator=(const Started&) = delete;
-  ~Started() {
-    if (id_ <= 0) return;
-    kill(id_, SIGKILL);
-    waitpid(id_, nullptr, 0);
-  }
-
- private:
-  pid_t id_ = -1;
-};
-
 mode_t mode_of(const Path& path) {
   struct stat info{};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
@@ -521,7 +499,7 @@ TEST_F(UninstallOnLinux, WhatIsMountedInAToolsFolderIsLeftAsItIs) {
 
     // The mount's files run and are held through their own paths, not through this install.
     mounts.push_back(mount(app_folder_ / "cache"));
-    const Started running(program);
+    const Bystander running({program.native()});
     const int held = open((outside.path() / "notes").c_str(), O_RDONLY | O_CLOEXEC);
     call("uninstall_product", ferrymoth_);
     close(held);
@@ -768,7 +746,7 @@ TEST_F(AsOrdinaryUser, AFolderOfTheirOwnThatTheyCannotReadOrSearchBlocksNoUninst
     chmod(program.c_str(), 0755);
     {
       // Found only once the walk has looked in the folder, which then has its mode back.
-      const Started running(program);
+      const Bystander running({program.native()});
       chmod(closed.c_str(), mode);
       EXPECT_EQ(failure_of(as_user("uninstall_product", ferrymoth_)),
                 "Failed to uninstall: Text file busy");
