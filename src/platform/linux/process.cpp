@@ -79,13 +79,20 @@ Result<std::int32_t> wait_for_exit(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+/// The text of a link below `folder`, as the kernel keeps it for a process: "exe", "cwd" or an
+/// entry of "fd" name what they lead to without a look at its disk.
+std::optional<std::string> link_text(int folder, const char* name) {
+  std::array<char, PATH_MAX> target;
+  const auto length = readlinkat(folder, name, target.data(), target.size());
+  if (length == -1) return std::nullopt;
+  return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
 /// Nothing for a process that has ended, even if nobody has collected it yet.
 std::optional<std::string> program_of(ProcessId id) {
-  std::array<char, PATH_MAX> target;
-  const auto link = "/proc/" + std::to_string(id) + "/exe";
-  const auto length = readlink(link.c_str(), target.data(), target.size());
-  if (length == -1) return std::nullopt;
-  return to_valid_utf8({target.data(), static_cast<std::size_t>(length)});
+  const auto program = link_text(AT_FDCWD, ("/proc/" + std::to_string(id) + "/exe").c_str());
+  if (!program) return std::nullopt;
+  return to_valid_utf8(*program);
 }
 
 void for_each_process(const std::function<void(ProcessId)>& look) {
@@ -95,15 +102,6 @@ void for_each_process(const std::function<void(ProcessId)>& look) {
     ProcessId id = 0;
     if (std::from_chars(name.begin(), name.end(), id).ec == std::errc()) look(id);
   }
-}
-
-/// The text of a link below `folder`, as the kernel keeps it for a process: "exe", "cwd" or an
-/// entry of "fd" name what they lead to without a look at its disk.
-std::optional<std::string> link_text(int folder, const char* name) {
-  std::array<char, PATH_MAX> target;
-  const auto length = readlinkat(folder, name, target.data(), target.size());
-  if (length == -1) return std::nullopt;
-  return std::string(target.data(), static_cast<std::size_t>(length));
 }
 
 /// Puts all of a file below `folder` into `text`; false if it cannot be read.

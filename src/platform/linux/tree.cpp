@@ -149,9 +149,10 @@ std::expected<Folder, int> Folder::open(int holder, const char* name, const Tree
   return Folder(stream, mode_before);
 }
 
-/// The type of `name` in `folder`; 0 for a missing one.
-mode_t type_of(int folder, const char* name) {
-  const auto look = look_at(folder, name);
+/// The type of `entry` in `folder`, as listed or else as looked up; 0 for a missing one.
+mode_t type_of(int folder, const Entry& entry) {
+  if (entry.type != 0) return entry.type;
+  const auto look = look_at(folder, entry.name.c_str());
   return look ? look->type : 0;
 }
 
@@ -194,7 +195,7 @@ Result<void> remove_folder(int holder, const std::string& name, const Tree& tree
 
 /// Removes `entry` of `holder`, with all in it.
 Result<void> remove_entry(int holder, const Entry& entry, const Tree& tree, int depth) {
-  const auto type = entry.type != 0 ? entry.type : type_of(holder, entry.name.c_str());
+  const auto type = type_of(holder, entry);
   if (type != S_IFDIR) {
     if (unlinkat(holder, entry.name.c_str(), 0) == 0 || errno == ENOENT) return {};
     // It was swapped for a folder since it was listed.
@@ -212,7 +213,7 @@ Result<void> require_file_not_running(int holder, const char* name) {
 }
 
 Result<void> require_entry_not_in_use(int holder, const Entry& entry, const Tree& tree, int depth) {
-  const auto type = entry.type != 0 ? entry.type : type_of(holder, entry.name.c_str());
+  const auto type = type_of(holder, entry);
   if (type == S_IFREG) return require_file_not_running(holder, entry.name.c_str());
   if (type != S_IFDIR) return {};
   if (depth == kDeepest) return system_error(ENAMETOOLONG);
